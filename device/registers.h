@@ -1,0 +1,41 @@
+// The three registers of a Tarvel Family board that the panel uses, and what their bits mean.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tarvel {
+
+// Register offsets, as passed to the driver.
+inline constexpr std::uint32_t IsoInputReg = 0;   // 16 bits: bit n is isolated input IN n
+inline constexpr std::uint32_t LvttlDataReg = 16; // 8 bits: the four LVTTL lines
+inline constexpr std::uint32_t LvttlDirReg = 17;  // 8 bits, write-only: the groups' directions
+
+inline constexpr int IsoInputCount = 16;
+inline constexpr int LvttlLineCount = 4;
+inline constexpr int LvttlGroupCount = 2;
+
+// Bit of LVTTL line n in LvttlDataReg.
+inline constexpr std::array<int, LvttlLineCount> LvttlLineBit = {0, 1, 4, 5};
+
+// Bits of LvttlDataReg that belong to no line; written back as last read.
+inline constexpr std::uint8_t LvttlUnusedBits = 0xCC;
+
+// Data bits of each group in LvttlDataReg, and its direction bit in LvttlDirReg
+// (set = the group is an output).
+inline constexpr std::array<std::uint8_t, LvttlGroupCount> LvttlGroupDataBits = {0x03, 0x30};
+inline constexpr std::array<std::uint8_t, LvttlGroupCount> LvttlGroupDirBit = {0x01, 0x02};
+
+inline constexpr int lvttlGroupOfLine(int line) { return line / 2; }
+
+// Connector pins of isolated input n (each input has a pair) and of LVTTL line n.
+struct PinPair {
+    int a;
+    int b;
+};
+inline constexpr PinPair isoInputPins(int n) {
+    return n < 8 ? PinPair{8 - n, 27 - n} : PinPair{27 - n, 45 - n};
+}
+inline constexpr std::array<int, LvttlLineCount> LvttlLinePin = {10, 11, 28, 29};
+
+} // namespace tarvel

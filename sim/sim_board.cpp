@@ -1,0 +1,62 @@
+#include "sim_board.h"
+
+#include "registers.h"
+
+namespace tarvel::sim {
+
+namespace {
+bool boardPresent(const SimState& state, std::uint32_t card) {
+    return card == 0 && state.boardCount > 0;
+}
+} // namespace
+
+std::uint8_t lvttlLevels(const SimState& state) {
+    auto levels = static_cast<std::uint8_t>(state.lvttlData & LvttlUnusedBits);
+    for (int group = 0; group < LvttlGroupCount; ++group) {
+        const bool output = (state.lvttlDir & LvttlGroupDirBit[group]) != 0;
+        const std::uint8_t source = output ? state.lvttlData : state.lvttlOutside;
+        levels |= static_cast<std::uint8_t>(source & LvttlGroupDataBits[group]);
+    }
+    return levels;
+}
+
+std::uint32_t readRegister(const SimState& state, std::uint32_t card, std::uint32_t offset) {
+    if (!boardPresent(state, card)) {
+        return 0;
+    }
+    switch (offset) {
+    case IsoInputReg:
+        return state.isoInputs;
+    case LvttlDataReg:
+        return lvttlLevels(state);
+    default:
+        return 0; // the direction register is write-only
+    }
+}
+
+void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset,
+                   std::uint32_t value) {
+    if (!boardPresent(state, card)) {
+        return;
+    }
+    const auto byte = static_cast<std::uint8_t>(value);
+    if (offset == LvttlDataReg) {
+        state.lvttlData = byte;
+    } else if (offset == LvttlDirReg) {
+        state.lvttlDir = byte;
+    }
+}
+
+std::uint64_t packLines(const SimState& state) {
+    return std::uint64_t{state.isoInputs} | std::uint64_t{state.lvttlOutside} << 16 |
+           std::uint64_t{state.lvttlData} << 24 | std::uint64_t{state.lvttlDir} << 32;
+}
+
+void unpackLines(std::uint64_t word, SimState& state) {
+    state.isoInputs = static_cast<std::uint16_t>(word);
+    state.lvttlOutside = static_cast<std::uint8_t>(word >> 16);
+    state.lvttlData = static_cast<std::uint8_t>(word >> 24);
+    state.lvttlDir = static_cast<std::uint8_t>(word >> 32);
+}
+
+} // namespace tarvel::sim

@@ -1,0 +1,34 @@
+// The simulated board's state and its register rules, as plain values.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvel::sim {
+
+struct SimState {
+    std::uint32_t boardCount = 1;
+    std::uint16_t isoInputs = 0;   // levels applied to IN 0 to IN 15
+    std::uint8_t lvttlOutside = 0; // levels applied from outside to the LVTTL lines' bits
+    std::uint8_t lvttlData = 0;    // data register as last written
+    std::uint8_t lvttlDir = 0;     // direction register as last written
+    friend bool operator==(const SimState&, const SimState&) = default;
+};
+
+// What the LVTTL data register reads: for a group set as output the data last written, for a
+// group set as input the outside levels, and the bits of no line as last written.
+std::uint8_t lvttlLevels(const SimState& state);
+
+// Board 0 answers while at least one board is counted; every other board and offset reads 0.
+std::uint32_t readRegister(const SimState& state, std::uint32_t card, std::uint32_t offset);
+
+// Writes to the data and direction registers of board 0; every other write is ignored.
+void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset,
+                   std::uint32_t value);
+
+// The state's line registers packed into one word, so that one atomic load or store moves
+// them together and no reader ever sees half of a change.
+std::uint64_t packLines(const SimState& state);
+void unpackLines(std::uint64_t word, SimState& state);
+inline constexpr std::uint64_t PackedLinesMask = 0xFF'FFFF'FFFFull; // 40 bits in use
+
+} // namespace tarvel::sim

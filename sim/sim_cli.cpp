@@ -1,0 +1,236 @@
+#include "sim_cli.h"
+
+#include "registers.h"
+#include "state_file.h"
+
+#include <charconv>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+namespace tarvel::sim {
+
+const char* const UsageText =
+    R"(Usage: zeltix-sim [COMMAND]
+
+Shows and steers the simulated Tarvel Family board that the stand-in ZELTIX library
+gives the panel. Changes show on a running panel at its next tick.
+
+Commands:
+  show              show the whole state (the default)
+  boards N          set the number of boards the driver reports, 0 to 4294967295
+  inputs V          set the levels of the sixteen isolated inputs, a 16-bit value
+                    (bit n is IN n), for example 0x0002 for IN 1 alone
+  input N on|off    set isolated input IN N (0 to 15) to 1 or 0
+  lvttl N on|off    set the level applied from outside to LVTTL line N (0 to 3); the
+                    panel reads it while the line's group is set as input
+  reset             one board, every line 0, nothing written
+  --help            show this text
+
+Numbers are decimal, or hexadecimal with 0x. The state lives in the file named by
+ZELTIX_SIM_STATE, else in $XDG_RUNTIME_DIR/zeltix-sim.state, else in a private
+directory of yours under the system's temporary directory.
+
+Exit status: 0 done, 1 the state file was refused, 2 bad arguments.
+)";
+
+namespace {
+
+std::optional<std::uint64_t> parseNumber(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+ParsedCommand failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+// A number argument within 0..max, or the message saying what is wrong with it.
+std::optional<std::uint32_t> numberArgument(const std::string& text, std::uint64_t max,
+                                            const std::string& what, std::string& error) {
+    const auto value = parseNumber(text);
+    if (!value) {
+        error = what + " must be a number, decimal or 0x hexadecimal, not \"" + text + "\"";
+        return std::nullopt;
+    }
+    if (*value > max) {
+        error = what + " must be between 0 and " + std::to_string(max) + ", not " + text;
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*value);
+}
+
+std::optional<bool> levelArgument(const std::string& text, std::string& error) {
+    if (text == "on") {
+        return true;
+    }
+    if (text == "off") {
+        return false;
+    }
+    error = "the level must be \"on\" or \"off\", not \"" + text + "\"";
+    return std::nullopt;
+}
+
+struct Grammar {
+    std::string_view name;
+    Command::Kind kind;
+    std::size_t argumentCount;
+    std::string_view arguments; // as the usage names them
+};
+
+constexpr Grammar Commands[] = {
+    {"show", Command::Kind::Show, 0, ""},     {"--help", Command::Kind::Help, 0, ""},
+    {"boards", Command::Kind::Boards, 1, " N"}, {"inputs", Command::Kind::Inputs, 1, " V"},
+    {"input", Command::Kind::Input, 2, " N on|off"}, {"lvttl", Command::Kind::Lvttl, 2, " N on|off"},
+    {"reset", Command::Kind::Reset, 0, ""},
+};
+
+} // namespace
+
+ParsedCommand parseCommand(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return {Command{}, {}};
+    }
+    const std::string& name = args[0] == "-h" || args[0] == "help" ? "--help" : args[0];
+    const Grammar* grammar = nullptr;
+    for (const Grammar& candidate : Commands) {
+        if (candidate.name == name) {
+            grammar = &candidate;
+        }
+    }
+    if (grammar == nullptr) {
+        return failure("unknown command \"" + args[0] + "\"");
+    }
+    if (args.size() - 1 != grammar->argumentCount) {
+        return failure("usage: zeltix-sim " + std::string(grammar->name) +
+                       std::string(grammar->arguments));
+    }
+    Command command;
+    command.kind = grammar->kind;
+    std::string error;
+    std::optional<std::uint32_t> value = 0;
+    std::optional<bool> on = false;
+    switch (command.kind) {
+    case Command::Kind::Boards:
+        value = numberArgument(args[1], std::numeric_limits<std::uint32_t>::max(),
+                               "the board count", error);
+        break;
+    case Command::Kind::Inputs:
+        value = numberArgument(args[1], 0xFFFF, "the inputs' value", error);
+        break;
+    case Command::Kind::Input:
+        value = numberArgument(args[1], IsoInputCount - 1, "the input's number", error);
+        on = value ? levelArgument(args[2], error) : on;
+        break;
+    case Command::Kind::Lvttl:
+        value = numberArgument(args[1], LvttlLineCount - 1, "the LVTTL line's number", error);
+        on = value ? levelArgument(args[2], error) : on;
+        break;
+    default:
+        break;
+    }
+    if (!value || !on) {
+        return failure(error);
+    }
+    command.value = *value;
+    command.on = *on;
+    return {command, {}};
+}
+
+void applyCommand(const Command& command, SharedState& state) {
+    const auto setBit = [&](auto& word, unsigned bit) {
+        using Word = std::remove_reference_t<decltype(word)>;
+        const auto mask = static_cast<Word>(1u << bit);
+        word = static_cast<Word>(command.on ? word | mask : word & ~mask);
+    };
+    switch (command.kind) {
+    case Command::Kind::Boards:
+        state.storeBoardCount(command.value);
+        break;
+    case Command::Kind::Inputs:
+        state.updateLines(
+            [&](SimState& lines) { lines.isoInputs = static_cast<std::uint16_t>(command.value); });
+        break;
+    case Command::Kind::Input:
+        state.updateLines([&](SimState& lines) { setBit(lines.isoInputs, command.value); });
+        break;
+    case Command::Kind::Lvttl:
+        state.updateLines([&](SimState& lines) {
+            setBit(lines.lvttlOutside, static_cast<unsigned>(LvttlLineBit[command.value]));
+        });
+        break;
+    case Command::Kind::Reset:
+        state.reset();
+        break;
+    case Command::Kind::Show:
+    case Command::Kind::Help:
+        break;
+    }
+}
+
+std::string describeState(const SimState& state) {
+    std::ostringstream text;
+    const auto hex = [](unsigned value, int digits) {
+        std::ostringstream out;
+        out << "0x" << std::hex << std::uppercase;
+        out.width(digits);
+        out.fill('0');
+        out << value;
+        return out.str();
+    };
+    const auto bit = [](unsigned word, int n) { return (word >> n) & 1u; };
+    text << "Boards: " << state.boardCount << '\n';
+    text << "Isolated inputs: " << hex(state.isoInputs, 4) << '\n';
+    for (int n = 0; n < IsoInputCount; ++n) {
+        text << "  IN " << n << ": " << bit(state.isoInputs, n) << '\n';
+    }
+    const std::uint8_t levels = lvttlLevels(state);
+    text << "LVTTL levels read: " << hex(levels, 2) << '\n';
+    for (int line = 0; line < LvttlLineCount; ++line) {
+        const int group = lvttlGroupOfLine(line);
+        const int lineBit = LvttlLineBit[line];
+        const bool output = (state.lvttlDir & LvttlGroupDirBit[group]) != 0;
+        text << "  LVTTL " << line << ": " << bit(levels, lineBit) << " (group " << group << ' '
+             << (output ? "output" : "input") << ", outside " << bit(state.lvttlOutside, lineBit)
+             << ", written " << bit(state.lvttlData, lineBit) << ")\n";
+    }
+    text << "LVTTL data written: " << hex(state.lvttlData, 2) << '\n';
+    text << "LVTTL direction written: " << hex(state.lvttlDir, 2) << '\n';
+    for (int group = 0; group < LvttlGroupCount; ++group) {
+        text << "  group " << group << ": "
+             << ((state.lvttlDir & LvttlGroupDirBit[group]) != 0 ? "output" : "input") << '\n';
+    }
+    return text.str();
+}
+
+int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const ParsedCommand parsed = parseCommand(args);
+    if (!parsed.command) {
+        err << "zeltix-sim: " << parsed.error << "\nTry \"zeltix-sim --help\".\n";
+        return 2;
+    }
+    if (parsed.command->kind == Command::Kind::Help) {
+        out << UsageText;
+        return 0;
+    }
+    try {
+        const auto path = defaultStatePath();
+        SharedState state = SharedState::openFile(path);
+        applyCommand(*parsed.command, state);
+        out << "State file: " << path.string() << '\n' << describeState(state.load());
+        return 0;
+    } catch (const StateFileError& error) {
+        err << "zeltix-sim: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace tarvel::sim

@@ -1,0 +1,42 @@
+// The command line of zeltix-sim: what the user asked for, checked completely before the
+// state file is opened, so a mistyped command changes nothing.
+#pragma once
+
+#include "sim_board.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvel::sim {
+
+class SharedState;
+
+struct Command {
+    enum class Kind { Show, Help, Boards, Inputs, Input, Lvttl, Reset };
+    Kind kind = Kind::Show;
+    std::uint32_t value = 0; // the board count, the inputs' word, or the line's number
+    bool on = false;         // for one input or one LVTTL line
+};
+
+struct ParsedCommand {
+    std::optional<Command> command;
+    std::string error; // set when command is not
+};
+
+// args excludes the program's name.
+ParsedCommand parseCommand(const std::vector<std::string>& args);
+
+void applyCommand(const Command& command, SharedState& state);
+
+// The whole state as "Name: value" lines, easy to read and to grep.
+std::string describeState(const SimState& state);
+
+extern const char* const UsageText;
+
+// Runs the tool: 0 when done, 1 when the state file is refused, 2 for bad arguments.
+int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace tarvel::sim

@@ -1,0 +1,52 @@
+// The stand-in ZELTIX library: the board maker's four functions, answered by a simulated
+// board whose state zeltix-sim can change from outside while the panel runs.
+#include "ZELTIX.h"
+
+#include "sim_board.h"
+#include "state_file.h"
+
+#include <cstdio>
+
+namespace {
+
+using tarvel::sim::SharedState;
+
+// Opened on first use. A state file that cannot be trusted is never touched: the panel then
+// gets a private board of its own and the user is told why, once.
+SharedState& board() {
+    static SharedState state = [] {
+        try {
+            return SharedState::openFile(tarvel::sim::defaultStatePath());
+        } catch (const tarvel::sim::StateFileError& error) {
+            std::fprintf(stderr, "ZELTIX (simulated): %s; using a private simulated board\n",
+                         error.what());
+            return SharedState::inMemory();
+        }
+    }();
+    return state;
+}
+
+} // namespace
+
+extern "C" {
+
+ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() { return board().load().boardCount; }
+
+ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
+    return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFFFu;
+}
+
+ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
+    return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFu;
+}
+
+ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset,
+                                        std::uint32_t value) {
+    SharedState& state = board();
+    const std::uint32_t boardCount = state.load().boardCount;
+    state.updateLines([&](tarvel::sim::SimState& lines) {
+        lines.boardCount = boardCount;
+        tarvel::sim::writeRegister(lines, card, offset, value);
+    });
+}
+}

@@ -1,0 +1,207 @@
+#include "Unit1.h"
+
+#include "board_selection.h"
+#include "lamp_geometry.h"
+#include "polling.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+std::uint32_t CardIndex = tarvel::NoCard;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The layout's fonts are sized in pixels (8 points at 96 dpi), which Designer cannot store.
+constexpr int FontPixelSize = 11;
+
+// Where the layout's fonts are missing, these are the closest in width: the labels were laid
+// out for the originals and must still end inside their panels.
+void substituteMissingFonts() {
+    const struct {
+        const char* family;
+        const char* substitute;
+    } substitutes[] = {{"MS Sans Serif", "Liberation Sans"}, {"Segoe UI", "Cantarell"}};
+    for (const auto& font : substitutes) {
+        if (!QFontDatabase::hasFamily(font.family)) {
+            QFont::insertSubstitution(font.family, font.substitute);
+        }
+    }
+}
+
+// A colour given as the toolkit's 32-bit colour value: blue, green, red from the high byte
+// down. The no-colour value has all three bytes at 255 and so fills white.
+constexpr QRgb fromColourValue(std::uint32_t value) {
+    return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+constexpr std::uint32_t NoColourValue = 0x1FFFFFFF;
+constexpr QRgb LampOnColour = qRgb(0, 128, 0);
+
+int tagOf(const QObject* control) { return control->property("Tag").toInt(); }
+
+} // namespace
+
+TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* parent)
+    : QWidget(parent), driver_(driver), showMessage_(std::move(showMessage)),
+      InputReadTimer(new QTimer(this)) {
+    substituteMissingFonts();
+    setupUi(this);
+    applyFonts();
+    sizeLabelsToText();
+
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+    setAutoFillBackground(true);
+
+    // Timers have no place in a Designer layout, so this one is made here, off as laid out.
+    InputReadTimer->setObjectName("InputReadTimer");
+    InputReadTimer->setInterval(tarvel::PollInterval);
+
+    bindEvents();
+    // Centred on the screen the window will open on, frame aside.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+    FormCreate();
+}
+
+void TForm1::applyFonts() {
+    QFont windowFont = font();
+    windowFont.setPixelSize(FontPixelSize);
+    setFont(windowFont);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            QFont own = control->font();
+            own.setPixelSize(FontPixelSize);
+            control->setFont(own);
+        }
+    }
+    // The indicator boxes' font is white; the canvas writes the lamp's text in it.
+    for (IndicatorBox* box : findChildren<IndicatorBox*>()) {
+        QPalette white = box->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        box->setPalette(white);
+    }
+}
+
+// Labels size themselves to their caption; the height stays as laid out.
+void TForm1::sizeLabelsToText() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->resize(label->sizeHint().width(), label->height());
+    }
+}
+
+void TForm1::bindEvents() {
+    connect(InputReadTimer, &QTimer::timeout, this, &TForm1::InputReadTimerTimer);
+    for (QPushButton* button :
+         {lvttlSetButton0, lvttlSetButton1, lvttlSetButton2, lvttlSetButton3}) {
+        connect(button, &QPushButton::clicked, this, &TForm1::lvttlSetButtonClick);
+    }
+    for (QPushButton* button :
+         {lvttlClearButton0, lvttlClearButton1, lvttlClearButton2, lvttlClearButton3}) {
+        connect(button, &QPushButton::clicked, this, &TForm1::lvttlClearButtonClick);
+    }
+    for (QToolButton* toggle : {IOGroupOutputButton0, IOGroupInputButton0, IOGroupOutputButton1,
+                                IOGroupInputButton1}) {
+        connect(toggle, &QToolButton::clicked, this, &TForm1::IOGroupOutputButtonClick);
+    }
+    for (IndicatorBox* box :
+         {IIPaintBox0, IIPaintBox1, IIPaintBox2, IIPaintBox3, IIPaintBox4, IIPaintBox5,
+          IIPaintBox6, IIPaintBox7, IIPaintBox8, IIPaintBox9, IIPaintBox10, IIPaintBox11,
+          IIPaintBox12, IIPaintBox13, IIPaintBox14, IIPaintBox15}) {
+        connect(box, &IndicatorBox::paint, this, &TForm1::IIPaintBoxPaint);
+    }
+    for (IndicatorBox* box : {lvttlPaintBox0, lvttlPaintBox1, lvttlPaintBox2, lvttlPaintBox3}) {
+        connect(box, &IndicatorBox::paint, this, &TForm1::lvttlPaintBoxPaint);
+    }
+}
+
+void TForm1::showModalMessage(const QString& text) {
+    // Without a parent the box centres itself on the screen.
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void TForm1::FormCreate() {
+    const tarvel::BoardSelection selection = tarvel::selectBoard(driver_);
+    if (selection.message) {
+        showMessage_(QString::fromStdString(*selection.message));
+    }
+    CardIndex = selection.cardIndex;
+    InputReadTimer->start();
+}
+
+void TForm1::InputReadTimerTimer() {
+    IOGroupPanel0->update();
+    ioGroupPanel1->update();
+    IsolatedInputPanel->update();
+    tarvel::pollInputs(driver_, CardIndex, state_);
+}
+
+void TForm1::driveLvttlLine(tarvel::LineLevel level) {
+    tarvel::driveLvttlLine(driver_, CardIndex, state_, tagOf(sender()), level);
+}
+
+void TForm1::lvttlSetButtonClick() { driveLvttlLine(tarvel::LineLevel::High); }
+
+void TForm1::lvttlClearButtonClick() { driveLvttlLine(tarvel::LineLevel::Low); }
+
+void TForm1::IOGroupOutputButtonClick() {
+    tarvel::writeLvttlDirections(driver_, CardIndex, IOGroupOutputButton0->isChecked(),
+                                 IOGroupOutputButton1->isChecked());
+}
+
+void TForm1::IIPaintBoxPaint(QPainter& canvas, const QRect&) {
+    paintIndicator(canvas, state_.IsoInputs);
+}
+
+void TForm1::lvttlPaintBoxPaint(QPainter& canvas, const QRect&) {
+    paintIndicator(canvas, state_.LvttlBits);
+}
+
+void TForm1::paintIndicator(QPainter& canvas, std::uint32_t word) {
+    const auto* box = qobject_cast<QWidget*>(sender());
+    if (tarvel::lampLit(word, tagOf(box))) {
+        DrawIndicatorOn(canvas, *box);
+    } else {
+        DrawIndicatorOff(canvas, *box);
+    }
+}
+
+void TForm1::DrawIndicatorOn(QPainter& canvas, const QWidget& box) {
+    canvas.setBrush(QColor(LampOnColour));
+    DrawIndicator(canvas, box, QStringLiteral("1"));
+}
+
+void TForm1::DrawIndicatorOff(QPainter& canvas, const QWidget& box) {
+    canvas.setBrush(QColor(fromColourValue(NoColourValue)));
+    DrawIndicator(canvas, box, QStringLiteral("0"));
+}
+
+void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text) {
+    const QFontMetrics metrics(canvas.font());
+    const int textWidth = metrics.horizontalAdvance(text);
+    const int textHeight = metrics.height();
+    const tarvel::LampGeometry lamp =
+        tarvel::lampGeometry(box.width(), box.height(), textWidth, textHeight);
+
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setPen(QPen(box.palette().color(QPalette::Dark), 0));
+    // An aliased outline of a w x h rectangle covers w + 1 pixels, so the rectangle is one
+    // short of the lamp's exclusive right and bottom edges.
+    constexpr qreal CornerRadius = 4; // an 8 x 8 ellipse
+    canvas.drawRoundedRect(QRectF(lamp.left, lamp.top, lamp.right - lamp.left - 1,
+                                  lamp.bottom - lamp.top - 1),
+                           CornerRadius, CornerRadius);
+    const QRect cell(lamp.textX, lamp.textY, textWidth, textHeight);
+    canvas.fillRect(cell, canvas.brush().color());
+    canvas.setPen(box.palette().color(QPalette::WindowText));
+    canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
+    canvas.restore();
+}

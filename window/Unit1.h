@@ -1,0 +1,61 @@
+// The panel's one window: the layout of Unit1.ui, the panel state, and the handlers that turn
+// ticks and clicks into calls of the panel logic and paint what the state says.
+#pragma once
+
+#include "driver.h"
+#include "lvttl_commands.h"
+#include "panel_state.h"
+#include "ui_Unit1.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+// The board in use for the whole run: 0, or NoCard. Set once, by FormCreate.
+extern std::uint32_t CardIndex;
+
+class TForm1;
+
+// The program's one window, made by the entry.
+extern TForm1* Form1;
+
+class TForm1 : public QWidget, private Ui::TForm1 {
+    Q_OBJECT
+  public:
+    // Shows one start-up message and returns when the user has acknowledged it.
+    using MessageBox = std::function<void(const QString& text)>;
+
+    explicit TForm1(const tarvel::Driver& driver, MessageBox showMessage = showModalMessage,
+                    QWidget* parent = nullptr);
+
+    // A modal box centred on the screen, with one "OK" button and the application's title.
+    static void showModalMessage(const QString& text);
+
+    const tarvel::PanelState& panelState() const { return state_; }
+
+  public slots:
+    void FormCreate();
+    void InputReadTimerTimer();
+    void lvttlSetButtonClick();
+    void lvttlClearButtonClick();
+    void IOGroupOutputButtonClick();
+    void IIPaintBoxPaint(QPainter& canvas, const QRect& clip);
+    void lvttlPaintBoxPaint(QPainter& canvas, const QRect& clip);
+
+  private:
+    void bindEvents();
+    void applyFonts();
+    void sizeLabelsToText();
+    void driveLvttlLine(tarvel::LineLevel level);
+    void paintIndicator(QPainter& canvas, std::uint32_t word);
+    void DrawIndicatorOn(QPainter& canvas, const QWidget& box);
+    void DrawIndicatorOff(QPainter& canvas, const QWidget& box);
+    void DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text);
+
+    tarvel::Driver driver_;
+    MessageBox showMessage_;
+    tarvel::PanelState state_;
+    QTimer* InputReadTimer;
+};

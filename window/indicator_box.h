@@ -1,0 +1,21 @@
+// A windowless drawing area whose owner paints it: before each paint the canvas carries the
+// box's font, the box's colour as its fill and the repainted part as its clip, and the box
+// hands it to whoever handles its paint signal.
+#pragma once
+
+#include <QWidget>
+
+class QPainter;
+
+class IndicatorBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit IndicatorBox(QWidget* parent = nullptr);
+
+  signals:
+    // clip is the repainted part of the box, in the box's own coordinates.
+    void paint(QPainter& canvas, const QRect& clip);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
