@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the panel and opens it. Without the board maker's driver it runs on the simulated
+# board; steer that with build/bin/zeltix-sim.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+ensure_debian_packages "${BUILD_PACKAGES[@]}"
+
+cmake -S . -B build -DTARVEL_BUILD_TESTS=OFF >/dev/null
+cmake --build build --parallel "$(nproc)" --target tarvel-panel zeltix-sim
+exec build/bin/tarvel-panel

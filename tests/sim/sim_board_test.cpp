@@ -1,0 +1,101 @@
+#include "sim_board.h"
+
+#include "registers.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvel::sim {
+namespace {
+
+// A board with every register holding something distinct, so a read of the wrong one shows.
+SimState busyBoard() {
+    SimState state;
+    state.isoInputs = 0xA5C3;
+    state.lvttlOutside = 0b1010'1010; // LVTTL 1 and LVTTL 3 high from outside
+    state.lvttlData = 0b0101'0101;    // LVTTL 0 and LVTTL 2 written high
+    return state;
+}
+
+struct ReadCase {
+    const char* name;
+    std::uint32_t boardCount;
+    std::uint8_t direction;
+    std::uint32_t card;
+    std::uint32_t offset;
+    std::uint32_t expected;
+};
+
+const ReadCase ReadCases[] = {
+    {"IsolatedInputs", 1, 0x00, 0, IsoInputReg, 0xA5C3},
+    // Both groups input: outside levels on the lines, bits of no line as written.
+    {"BothGroupsInput", 1, 0x00, 0, LvttlDataReg, 0b0110'0110},
+    {"Group0Output", 1, 0x01, 0, LvttlDataReg, 0b0110'0101},
+    {"Group1Output", 1, 0x02, 0, LvttlDataReg, 0b0101'0110},
+    {"BothGroupsOutput", 1, 0x03, 0, LvttlDataReg, 0b0101'0101},
+    // Direction bits beyond the two groups' mean nothing.
+    {"UnusedDirectionBits", 1, 0xFC, 0, LvttlDataReg, 0b0110'0110},
+    {"DirectionIsWriteOnly", 1, 0x03, 0, LvttlDirReg, 0},
+    {"UnknownOffset", 1, 0x00, 0, 1, 0},
+    {"SecondBoard", 2, 0x00, 1, IsoInputReg, 0},
+    {"NoBoard", 0, 0x00, 0, IsoInputReg, 0},
+    {"ManyBoardsStillOnlyBoard0", 4294967295u, 0x00, 0, IsoInputReg, 0xA5C3},
+};
+
+class SimReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(SimReadTest, ReadsAsTheBoardWould) {
+    const ReadCase& c = GetParam();
+    SimState state = busyBoard();
+    state.boardCount = c.boardCount;
+    state.lvttlDir = c.direction;
+    EXPECT_EQ(readRegister(state, c.card, c.offset), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, SimReadTest, ::testing::ValuesIn(ReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WriteCase {
+    const char* name;
+    std::uint32_t boardCount;
+    std::uint32_t card;
+    std::uint32_t offset;
+    std::uint32_t value;
+    std::uint8_t expectedData;
+    std::uint8_t expectedDirection;
+};
+
+const WriteCase WriteCases[] = {
+    {"Data", 1, 0, LvttlDataReg, 0x33, 0x33, 0x00},
+    {"DataKeepsLowByteOnly", 1, 0, LvttlDataReg, 0xFFFFFF12, 0x12, 0x00},
+    {"Direction", 1, 0, LvttlDirReg, 0x02, 0x00, 0x02},
+    {"InputRegisterIgnored", 1, 0, IsoInputReg, 0xFF, 0x00, 0x00},
+    {"SecondBoardIgnored", 2, 1, LvttlDataReg, 0xFF, 0x00, 0x00},
+    {"NoBoardIgnored", 0, 0, LvttlDataReg, 0xFF, 0x00, 0x00},
+};
+
+class SimWriteTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(SimWriteTest, WritesOnlyBoard0sRegisters) {
+    const WriteCase& c = GetParam();
+    SimState state;
+    state.boardCount = c.boardCount;
+    writeRegister(state, c.card, c.offset, c.value);
+    EXPECT_EQ(state.lvttlData, c.expectedData);
+    EXPECT_EQ(state.lvttlDir, c.expectedDirection);
+    EXPECT_EQ(state.isoInputs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, SimWriteTest, ::testing::ValuesIn(WriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimPacking, KeepsEveryLineRegister) {
+    SimState state = busyBoard();
+    state.lvttlDir = 0x81;
+    SimState unpacked;
+    unpackLines(packLines(state), unpacked);
+    EXPECT_EQ(unpacked, state);
+    EXPECT_EQ(packLines(state) & ~PackedLinesMask, 0u);
+}
+
+} // namespace
+} // namespace tarvel::sim
