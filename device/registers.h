@@ -26,7 +26,9 @@ inline constexpr std::uint8_t LvttlUnusedBits = 0xCC;
 inline constexpr std::array<std::uint8_t, LvttlGroupCount> LvttlGroupDataBits = {0x03, 0x30};
 inline constexpr std::array<std::uint8_t, LvttlGroupCount> LvttlGroupDirBit = {0x01, 0x02};
 
-inline constexpr int lvttlGroupOfLine(int line) { return line / 2; }
+inline constexpr int lvttlGroupOfLine(int line) {
+    return line / 2;
+}
 
 // Connector pins of isolated input n (each input has a pair) and of LVTTL line n.
 struct PinPair {

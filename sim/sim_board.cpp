@@ -34,8 +34,7 @@ std::uint32_t readRegister(const SimState& state, std::uint32_t card, std::uint3
     }
 }
 
-void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset,
-                   std::uint32_t value) {
+void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
     if (!boardPresent(state, card)) {
         return;
     }

@@ -22,8 +22,7 @@ std::uint8_t lvttlLevels(const SimState& state);
 std::uint32_t readRegister(const SimState& state, std::uint32_t card, std::uint32_t offset);
 
 // Writes to the data and direction registers of board 0; every other write is ignored.
-void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset,
-                   std::uint32_t value);
+void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset, std::uint32_t value);
 
 // The state's line registers packed into one word, so that one atomic load or store moves
 // them together and no reader ever sees half of a change.

@@ -51,7 +51,9 @@ std::optional<std::uint64_t> parseNumber(std::string_view text) {
     return value;
 }
 
-ParsedCommand failure(std::string message) { return {std::nullopt, std::move(message)}; }
+ParsedCommand failure(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
 
 // A number argument within 0..max, or the message saying what is wrong with it.
 std::optional<std::uint32_t> numberArgument(const std::string& text, std::uint64_t max,
@@ -87,9 +89,12 @@ struct Grammar {
 };
 
 constexpr Grammar Commands[] = {
-    {"show", Command::Kind::Show, 0, ""},     {"--help", Command::Kind::Help, 0, ""},
-    {"boards", Command::Kind::Boards, 1, " N"}, {"inputs", Command::Kind::Inputs, 1, " V"},
-    {"input", Command::Kind::Input, 2, " N on|off"}, {"lvttl", Command::Kind::Lvttl, 2, " N on|off"},
+    {"show", Command::Kind::Show, 0, ""},
+    {"--help", Command::Kind::Help, 0, ""},
+    {"boards", Command::Kind::Boards, 1, " N"},
+    {"inputs", Command::Kind::Inputs, 1, " V"},
+    {"input", Command::Kind::Input, 2, " N on|off"},
+    {"lvttl", Command::Kind::Lvttl, 2, " N on|off"},
     {"reset", Command::Kind::Reset, 0, ""},
 };
 
@@ -186,7 +191,9 @@ std::string describeState(const SimState& state) {
         out << value;
         return out.str();
     };
-    const auto bit = [](unsigned word, int n) { return (word >> n) & 1u; };
+    const auto bit = [](unsigned word, int n) {
+        return (word >> n) & 1u;
+    };
     text << "Boards: " << state.boardCount << '\n';
     text << "Isolated inputs: " << hex(state.isoInputs, 4) << '\n';
     for (int n = 0; n < IsoInputCount; ++n) {

@@ -23,9 +23,13 @@ constexpr std::size_t LinesAt = 16;
 constexpr std::size_t BoardCountAt = 24;
 constexpr std::size_t ReservedAt[] = {12, 28};
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string quoted(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
 
-std::string systemError(int error) { return std::strerror(error); }
+std::string systemError(int error) {
+    return std::strerror(error);
+}
 
 template <typename T> T readPlain(const std::byte* bytes, std::size_t at) {
     T value;
@@ -57,8 +61,9 @@ std::string formatProblem(const std::byte* bytes) {
 }
 
 class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+public:
+    explicit FileDescriptor(int fd)
+        : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
@@ -68,7 +73,7 @@ class FileDescriptor {
     }
     int get() const { return fd_; }
 
-  private:
+private:
     int fd_;
 };
 
@@ -133,8 +138,8 @@ std::filesystem::path defaultStatePath() {
         runtime != nullptr && *runtime == '/') {
         return std::filesystem::path(runtime) / "zeltix-sim.state";
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("zeltix-sim-" + std::to_string(::geteuid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zeltix-sim-" + std::to_string(::geteuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         throw StateFileError("cannot create the directory " + quoted(dir) + ": " +
                              systemError(errno));
@@ -171,7 +176,8 @@ struct SharedState::Mapping {
     }
 };
 
-SharedState::SharedState(std::unique_ptr<Mapping> mapping) : mapping_(std::move(mapping)) {}
+SharedState::SharedState(std::unique_ptr<Mapping> mapping)
+    : mapping_(std::move(mapping)) {}
 SharedState::SharedState(SharedState&&) noexcept = default;
 SharedState& SharedState::operator=(SharedState&&) noexcept = default;
 SharedState::~SharedState() = default;
@@ -186,8 +192,8 @@ SharedState SharedState::inMemory() {
 SharedState SharedState::openFile(const std::filesystem::path& path) {
     FileDescriptor file(openExisting(path));
     const auto refuse = [&](const std::string& why) {
-        return StateFileError("refusing the simulated board's state file " + quoted(path) +
-                              ": " + why);
+        return StateFileError("refusing the simulated board's state file " + quoted(path) + ": " +
+                              why);
     };
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
@@ -229,7 +235,9 @@ SimState SharedState::load() const {
     return state;
 }
 
-void SharedState::storeBoardCount(std::uint32_t count) { mapping_->boardCount().store(count); }
+void SharedState::storeBoardCount(std::uint32_t count) {
+    mapping_->boardCount().store(count);
+}
 
 void SharedState::updateLines(const std::function<void(SimState&)>& change) {
     auto lines = mapping_->lines();

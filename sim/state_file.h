@@ -27,7 +27,7 @@ inline constexpr std::size_t StateFileSize = 32;
 
 // A state file that is unsafe or not ours; what() says why, naming the file.
 class StateFileError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -40,7 +40,7 @@ std::filesystem::path defaultStatePath();
 void writeInitialState(std::byte* bytes);
 
 class SharedState {
-  public:
+public:
     // Maps the state file at path, creating it (mode 0600) when missing. Never follows a
     // symbolic link and never changes a file it refuses. Throws StateFileError.
     static SharedState openFile(const std::filesystem::path& path);
@@ -59,7 +59,7 @@ class SharedState {
     void updateLines(const std::function<void(SimState&)>& change);
     void reset();
 
-  private:
+private:
     struct Mapping;
     explicit SharedState(std::unique_ptr<Mapping> mapping);
     std::unique_ptr<Mapping> mapping_;

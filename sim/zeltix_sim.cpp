@@ -30,7 +30,9 @@ SharedState& board() {
 
 extern "C" {
 
-ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() { return board().load().boardCount; }
+ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
+    return board().load().boardCount;
+}
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
     return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFFFu;

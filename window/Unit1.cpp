@@ -41,13 +41,17 @@ constexpr QRgb fromColourValue(std::uint32_t value) {
 constexpr std::uint32_t NoColourValue = 0x1FFFFFFF;
 constexpr QRgb LampOnColour = qRgb(0, 128, 0);
 
-int tagOf(const QObject* control) { return control->property("Tag").toInt(); }
+int tagOf(const QObject* control) {
+    return control->property("Tag").toInt();
+}
 
 } // namespace
 
 TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* parent)
-    : QWidget(parent), driver_(driver), showMessage_(std::move(showMessage)),
-      InputReadTimer(new QTimer(this)) {
+    : QWidget(parent)
+    , driver_(driver)
+    , showMessage_(std::move(showMessage))
+    , InputReadTimer(new QTimer(this)) {
     substituteMissingFonts();
     setupUi(this);
     applyFonts();
@@ -105,14 +109,14 @@ void TForm1::bindEvents() {
          {lvttlClearButton0, lvttlClearButton1, lvttlClearButton2, lvttlClearButton3}) {
         connect(button, &QPushButton::clicked, this, &TForm1::lvttlClearButtonClick);
     }
-    for (QToolButton* toggle : {IOGroupOutputButton0, IOGroupInputButton0, IOGroupOutputButton1,
-                                IOGroupInputButton1}) {
+    for (QToolButton* toggle :
+         {IOGroupOutputButton0, IOGroupInputButton0, IOGroupOutputButton1, IOGroupInputButton1}) {
         connect(toggle, &QToolButton::clicked, this, &TForm1::IOGroupOutputButtonClick);
     }
     for (IndicatorBox* box :
-         {IIPaintBox0, IIPaintBox1, IIPaintBox2, IIPaintBox3, IIPaintBox4, IIPaintBox5,
-          IIPaintBox6, IIPaintBox7, IIPaintBox8, IIPaintBox9, IIPaintBox10, IIPaintBox11,
-          IIPaintBox12, IIPaintBox13, IIPaintBox14, IIPaintBox15}) {
+         {IIPaintBox0, IIPaintBox1, IIPaintBox2, IIPaintBox3, IIPaintBox4, IIPaintBox5, IIPaintBox6,
+          IIPaintBox7, IIPaintBox8, IIPaintBox9, IIPaintBox10, IIPaintBox11, IIPaintBox12,
+          IIPaintBox13, IIPaintBox14, IIPaintBox15}) {
         connect(box, &IndicatorBox::paint, this, &TForm1::IIPaintBoxPaint);
     }
     for (IndicatorBox* box : {lvttlPaintBox0, lvttlPaintBox1, lvttlPaintBox2, lvttlPaintBox3}) {
@@ -147,9 +151,13 @@ void TForm1::driveLvttlLine(tarvel::LineLevel level) {
     tarvel::driveLvttlLine(driver_, CardIndex, state_, tagOf(sender()), level);
 }
 
-void TForm1::lvttlSetButtonClick() { driveLvttlLine(tarvel::LineLevel::High); }
+void TForm1::lvttlSetButtonClick() {
+    driveLvttlLine(tarvel::LineLevel::High);
+}
 
-void TForm1::lvttlClearButtonClick() { driveLvttlLine(tarvel::LineLevel::Low); }
+void TForm1::lvttlClearButtonClick() {
+    driveLvttlLine(tarvel::LineLevel::Low);
+}
 
 void TForm1::IOGroupOutputButtonClick() {
     tarvel::writeLvttlDirections(driver_, CardIndex, IOGroupOutputButton0->isChecked(),
@@ -196,9 +204,9 @@ void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& 
     // An aliased outline of a w x h rectangle covers w + 1 pixels, so the rectangle is one
     // short of the lamp's exclusive right and bottom edges.
     constexpr qreal CornerRadius = 4; // an 8 x 8 ellipse
-    canvas.drawRoundedRect(QRectF(lamp.left, lamp.top, lamp.right - lamp.left - 1,
-                                  lamp.bottom - lamp.top - 1),
-                           CornerRadius, CornerRadius);
+    canvas.drawRoundedRect(
+        QRectF(lamp.left, lamp.top, lamp.right - lamp.left - 1, lamp.bottom - lamp.top - 1),
+        CornerRadius, CornerRadius);
     const QRect cell(lamp.textX, lamp.textY, textWidth, textHeight);
     canvas.fillRect(cell, canvas.brush().color());
     canvas.setPen(box.palette().color(QPalette::WindowText));

@@ -23,7 +23,7 @@ extern TForm1* Form1;
 
 class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
-  public:
+public:
     // Shows one start-up message and returns when the user has acknowledged it.
     using MessageBox = std::function<void(const QString& text)>;
 
@@ -35,7 +35,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
     const tarvel::PanelState& panelState() const { return state_; }
 
-  public slots:
+public slots:
     void FormCreate();
     void InputReadTimerTimer();
     void lvttlSetButtonClick();
@@ -44,7 +44,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     void IIPaintBoxPaint(QPainter& canvas, const QRect& clip);
     void lvttlPaintBoxPaint(QPainter& canvas, const QRect& clip);
 
-  private:
+private:
     void bindEvents();
     void applyFonts();
     void sizeLabelsToText();

@@ -3,7 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-IndicatorBox::IndicatorBox(QWidget* parent) : QWidget(parent) {}
+IndicatorBox::IndicatorBox(QWidget* parent)
+    : QWidget(parent) {}
 
 void IndicatorBox::paintEvent(QPaintEvent* event) {
     QPainter canvas(this);

@@ -9,13 +9,13 @@ class QPainter;
 
 class IndicatorBox : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit IndicatorBox(QWidget* parent = nullptr);
 
-  signals:
+signals:
     // clip is the repainted part of the box, in the box's own coordinates.
     void paint(QPainter& canvas, const QRect& clip);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -99,8 +99,7 @@ TEST_P(DirectionTest, WritesWhatTheTogglesShowEveryTime) {
 
 TEST_P(DirectionTest, WithoutABoardWritesNothing) {
     FakeBoard board;
-    writeLvttlDirections(board.driver(), NoCard, GetParam().group0Output,
-                         GetParam().group1Output);
+    writeLvttlDirections(board.driver(), NoCard, GetParam().group0Output, GetParam().group1Output);
     EXPECT_TRUE(board.calls.empty());
 }
 

@@ -25,12 +25,27 @@ struct PollCase {
 };
 
 const PollCase PollCases[] = {
-    {"ReadsBothRegistersInOrder", 0, 0x0002, 0x11, {}, {0x0002, 0x11},
+    {"ReadsBothRegistersInOrder",
+     0,
+     0x0002,
+     0x11,
+     {},
+     {0x0002, 0x11},
      {readWordCall(0, IsoInputReg), readByteCall(0, LvttlDataReg)}},
-    {"KeepsOnlyTheLowBits", 0, 0xFFFF8001, 0xFFFFFF80, {}, {0x8001, 0x80},
+    {"KeepsOnlyTheLowBits",
+     0,
+     0xFFFF8001,
+     0xFFFFFF80,
+     {},
+     {0x8001, 0x80},
      {readWordCall(0, IsoInputReg), readByteCall(0, LvttlDataReg)}},
     // With a board, the LVTTL byte is overwritten with all eight bits, whatever was there.
-    {"OverwritesWhatTheButtonsLeft", 0, 0, 0, {0x1234, 0x33}, {0, 0},
+    {"OverwritesWhatTheButtonsLeft",
+     0,
+     0,
+     0,
+     {0x1234, 0x33},
+     {0, 0},
      {readWordCall(0, IsoInputReg), readByteCall(0, LvttlDataReg)}},
     {"NoBoardReadsNothing", NoCard, 0xFFFF, 0xFF, {0, 0x21}, {0, 0x21}, {}},
 };
@@ -70,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, LampLitTest,
                                            LampCase{0x8000, 15, true},
                                            // A Tag beyond a 16-bit word reads as 0, and the
                                            // shift wraps at 32 rather than overflowing.
-                                           LampCase{0xFFFF, 16, false},
-                                           LampCase{0x0001, 32, true},
+                                           LampCase{0xFFFF, 16, false}, LampCase{0x0001, 32, true},
                                            LampCase{0x11, 4, true}, LampCase{0x11, 5, false}));
 
 } // namespace

@@ -27,7 +27,7 @@ struct ToolRun {
 
 // Each test gets its own state file, named as the tests' users name theirs.
 class SimToolTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ::setenv("ZELTIX_SIM_STATE", statePath().c_str(), 1); }
     void TearDown() override { ::unsetenv("ZELTIX_SIM_STATE"); }
 
@@ -85,8 +85,7 @@ const CommandCase CommandCases[] = {
     {"Reset", {{"boards", "3"}, {"inputs", "7"}, {"lvttl", "1", "on"}, {"reset"}}, SimState{}},
 };
 
-class SimToolCommandTest : public SimToolTest,
-                           public ::testing::WithParamInterface<CommandCase> {};
+class SimToolCommandTest : public SimToolTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(SimToolCommandTest, SetsTheState) {
     for (const auto& command : GetParam().commands) {
@@ -110,13 +109,13 @@ TEST_F(SimToolTest, ShowsEveryLineWithItsGroupAndLevel) {
     });
     const ToolRun show = run({"show"});
     ASSERT_EQ(show.status, 0) << show.err;
-    for (const char* line : {"  IN 1: 1\n", "  IN 2: 0\n", "  IN 15: 1\n",
-                             "Isolated inputs: 0x8002\n", "LVTTL levels read: 0x12\n",
-                             "  LVTTL 0: 0 (group 0 input, outside 0, written 1)\n",
-                             "  LVTTL 1: 1 (group 0 input, outside 1, written 0)\n",
-                             "  LVTTL 2: 1 (group 1 output, outside 0, written 1)\n",
-                             "  LVTTL 3: 0 (group 1 output, outside 0, written 0)\n",
-                             "LVTTL data written: 0x11\n", "LVTTL direction written: 0x02\n"}) {
+    for (const char* line :
+         {"  IN 1: 1\n", "  IN 2: 0\n", "  IN 15: 1\n", "Isolated inputs: 0x8002\n",
+          "LVTTL levels read: 0x12\n", "  LVTTL 0: 0 (group 0 input, outside 0, written 1)\n",
+          "  LVTTL 1: 1 (group 0 input, outside 1, written 0)\n",
+          "  LVTTL 2: 1 (group 1 output, outside 0, written 1)\n",
+          "  LVTTL 3: 0 (group 1 output, outside 0, written 0)\n", "LVTTL data written: 0x11\n",
+          "LVTTL direction written: 0x02\n"}) {
         EXPECT_NE(show.out.find(line), std::string::npos) << "missing: " << line << show.out;
     }
 }
@@ -124,8 +123,8 @@ TEST_F(SimToolTest, ShowsEveryLineWithItsGroupAndLevel) {
 TEST_F(SimToolTest, HelpExplainsEveryCommand) {
     const ToolRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* command : {"show", "boards N", "inputs V", "input N on|off",
-                                "lvttl N on|off", "reset", "--help"}) {
+    for (const char* command :
+         {"show", "boards N", "inputs V", "input N on|off", "lvttl N on|off", "reset", "--help"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     }
     EXPECT_FALSE(std::filesystem::exists(statePath())) << "help must not touch the board";
@@ -168,8 +167,7 @@ TEST_P(SimToolBadArgumentsTest, ExitsWithTwoAndChangesNothing) {
     EXPECT_EQ(readFile(statePath()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, SimToolBadArgumentsTest,
-                         ::testing::ValuesIn(BadArgumentsCases),
+INSTANTIATE_TEST_SUITE_P(Arguments, SimToolBadArgumentsTest, ::testing::ValuesIn(BadArgumentsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimToolTest, BadArgumentsDoNotCreateTheStateFile) {
@@ -199,8 +197,7 @@ const BadFileCase BadFileCases[] = {
     {"UnknownLineBits", validState().replace(21, 1, "\x01"), "unknown bits"},
 };
 
-class SimToolBadFileTest : public SimToolTest,
-                           public ::testing::WithParamInterface<BadFileCase> {};
+class SimToolBadFileTest : public SimToolTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(SimToolBadFileTest, RefusesAndLeavesTheFileAlone) {
     writeFile(statePath(), GetParam().contents);
@@ -260,7 +257,7 @@ TEST_F(SimToolTest, RefusesADirectoryInItsPlace) {
 // Without ZELTIX_SIM_STATE or XDG_RUNTIME_DIR the state goes to a private directory under the
 // temporary directory, which someone else may have planted first.
 class DefaultStatePathTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"ZELTIX_SIM_STATE", "XDG_RUNTIME_DIR", "TMPDIR"}) {
             const char* value = std::getenv(name);

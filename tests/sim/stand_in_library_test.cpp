@@ -23,8 +23,8 @@ struct ProbeRun {
 
 // Runs the probe, which is linked against the stand-in, on the given state file.
 ProbeRun runProbe(const std::filesystem::path& state, const std::filesystem::path& errFile) {
-    const std::string command = "ZELTIX_SIM_STATE='" + state.string() + "' '" ZELTIX_PROBE "' 2>'" +
-                                errFile.string() + "'";
+    const std::string command =
+        "ZELTIX_SIM_STATE='" + state.string() + "' '" ZELTIX_PROBE "' 2>'" + errFile.string() + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[256];
@@ -37,7 +37,7 @@ ProbeRun runProbe(const std::filesystem::path& state, const std::filesystem::pat
 }
 
 class StandInLibraryTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path statePath() const { return dir_.path() / "board.state"; }
     ProbeRun probe() const { return runProbe(statePath(), dir_.path() / "stderr"); }
     TempDir dir_;

@@ -20,7 +20,9 @@ std::uint32_t readRegister(std::uint32_t offset) {
 
 } // namespace
 
-DriverCall getNumCardsCall() { return {DriverCall::Function::GetNumCards}; }
+DriverCall getNumCardsCall() {
+    return {DriverCall::Function::GetNumCards};
+}
 DriverCall readWordCall(std::uint32_t card, std::uint32_t offset) {
     return {DriverCall::Function::RelInPort, card, offset};
 }

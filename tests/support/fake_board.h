@@ -29,7 +29,7 @@ DriverCall writeByteCall(std::uint32_t card, std::uint32_t offset, std::uint32_t
 std::ostream& operator<<(std::ostream& out, const DriverCall& call);
 
 class FakeBoard {
-  public:
+public:
     FakeBoard();
     ~FakeBoard();
     FakeBoard(const FakeBoard&) = delete;

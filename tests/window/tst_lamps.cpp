@@ -39,7 +39,7 @@ QStringList lampNames() {
 class tst_Lamps : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<FakeBoard> board_;
     std::unique_ptr<TForm1> form_;
 
@@ -84,7 +84,7 @@ class tst_Lamps : public QObject {
         return lit;
     }
 
-  private slots:
+private slots:
     void cleanup() {
         form_.reset();
         board_.reset();
@@ -96,8 +96,8 @@ class tst_Lamps : public QObject {
         QTest::addColumn<QStringList>("lit");
         QTest::newRow("nothing") << 0u << 0u << QStringList{};
         QTest::newRow("IN 1 only") << 0x0002u << 0u << QStringList{"IIPaintBox1"};
-        QTest::newRow("LvttlBits 17") << 0u << 17u
-                                      << QStringList{"lvttlPaintBox0", "lvttlPaintBox2"};
+        QTest::newRow("LvttlBits 17")
+            << 0u << 17u << QStringList{"lvttlPaintBox0", "lvttlPaintBox2"};
         // Bits of no line light nothing; upper bits of a read are not the panel's.
         QTest::newRow("bits of no line") << 0xFFFF0000u << 0xCCu << QStringList{};
         QTest::newRow("everything") << 0xFFFFu << 0xFFu << lampNames();

@@ -29,7 +29,8 @@ struct Control {
     Font font;
 };
 
-// 58 widgets and the timer.
+// 58 widgets and the timer. One control a line, as the layout lists them.
+// clang-format off
 const Control Layout[] = {
     {"IOGroupPanel0", "Form1", "QFrame", {168, 10, 169, 92}, 2, nullptr, Font::Window},
     {"ioGroupPanel1", "Form1", "QFrame", {168, 106, 169, 92}, 3, nullptr, Font::Window},
@@ -91,6 +92,7 @@ const Control Layout[] = {
     {"IsoInABPin15", "IsolatedInputPanel", "QLabel", {40, 272, 99, 13}, 0, "IN 15 [pins 12 & 30]", Font::Text},
     {"InputReadTimer", "Form1", "QTimer", {0, 0, 0, 0}, 0, nullptr, Font::None},
 };
+// clang-format on
 
 const Control* findControl(const QString& name) {
     for (const Control& control : Layout) {
@@ -123,7 +125,7 @@ struct ShownMessage {
 class tst_Layout : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<FakeBoard> board_;
     std::unique_ptr<TForm1> form_;
 
@@ -154,7 +156,7 @@ class tst_Layout : public QObject {
         return geometries;
     }
 
-  private slots:
+private slots:
     void init() {
         makeForm();
         form_->show();
@@ -276,9 +278,9 @@ class tst_Layout : public QObject {
     }
 
     void pushButtonsTakeFocusInTabOrder() {
-        const QStringList order = {"lvttlSetButton0", "lvttlClearButton0", "lvttlSetButton1",
-                                   "lvttlClearButton1", "lvttlSetButton2", "lvttlClearButton2",
-                                   "lvttlSetButton3", "lvttlClearButton3"};
+        const QStringList order = {"lvttlSetButton0",   "lvttlClearButton0", "lvttlSetButton1",
+                                   "lvttlClearButton1", "lvttlSetButton2",   "lvttlClearButton2",
+                                   "lvttlSetButton3",   "lvttlClearButton3"};
         QStringList chain;
         QWidget* widget = control<QWidget>("lvttlSetButton0");
         do {

@@ -1,0 +1,210 @@
+// The real panel in a real window on a virtual display, against the simulated board: what
+// zeltix-sim sets shows on the lamps, and real pointer clicks change what the board holds.
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+const QRgb Green = qRgb(0, 128, 0);
+const QRgb White = qRgb(255, 255, 255);
+
+// Where things are in the window's client area, from the layout.
+const QPoint IsolatedInputPanel(8, 10);
+const QPoint IOGroupPanel[] = {{168, 10}, {168, 106}};
+const QPoint LampFill(3, 8); // inside a lamp, clear of its text
+
+QPoint isoLamp(int n) {
+    const int top = n < 8 ? 16 + 16 * n : 160 + 16 * (n - 8);
+    return IsolatedInputPanel + QPoint(8, top) + LampFill;
+}
+QPoint lvttlRow(int line) {
+    return IOGroupPanel[line / 2] + QPoint(0, 16 + 16 * (line % 2));
+}
+QPoint lvttlLamp(int line) {
+    return lvttlRow(line) + QPoint(37, 0) + LampFill;
+}
+QPoint setButton(int line) {
+    return lvttlRow(line) + QPoint(8 + 8, 8);
+}
+QPoint clearButton(int line) {
+    return lvttlRow(line) + QPoint(64 + 8, 8);
+}
+QPoint outputToggle(int group) {
+    return IOGroupPanel[group] + QPoint(8 + 37, 56 + 12);
+}
+QPoint inputToggle(int group) {
+    return IOGroupPanel[group] + QPoint(88 + 37, 56 + 12);
+}
+
+QString run(const QString& program, const QStringList& args,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        qWarning() << program << args << "failed:" << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class tst_EndToEnd : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+    QProcess panel_;
+    QString window_;
+    QPoint origin_; // the client area's top-left on the screen
+
+    QString sim(const QStringList& args) { return run(ZELTIX_SIM, args, env_); }
+
+    void click(QPoint at) {
+        const QPoint screen = origin_ + at;
+        run(XDOTOOL, {"mousemove", "--sync", QString::number(screen.x()),
+                      QString::number(screen.y()), "click", "1"});
+    }
+
+    // Lamp name -> lit, from a screenshot of the whole screen.
+    std::map<QString, bool> lamps() {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        std::map<QString, bool> lit;
+        const auto read = [&](const QString& name, QPoint at) {
+            const QRgb colour = screen.pixel(origin_ + at) & 0xFFFFFF;
+            lit[name] = colour == (Green & 0xFFFFFF);
+            if (!lit[name] && colour != (White & 0xFFFFFF)) {
+                lit[name + " misdrawn"] = true;
+            }
+        };
+        for (int n = 0; n < 16; ++n) {
+            read(QString("IN %1").arg(n), isoLamp(n));
+        }
+        for (int line = 0; line < 4; ++line) {
+            read(QString("LVTTL %1").arg(line), lvttlLamp(line));
+        }
+        return lit;
+    }
+
+    static std::map<QString, bool> expectLit(const QStringList& names) {
+        std::map<QString, bool> lit;
+        for (int n = 0; n < 16; ++n) {
+            lit[QString("IN %1").arg(n)] = names.contains(QString("IN %1").arg(n));
+        }
+        for (int line = 0; line < 4; ++line) {
+            lit[QString("LVTTL %1").arg(line)] = names.contains(QString("LVTTL %1").arg(line));
+        }
+        return lit;
+    }
+
+    // A tick comes once a second: wait a little over two for the lamps to agree.
+    bool lampsBecome(const QStringList& names) {
+        const auto expected = expectLit(names);
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            if (lamps() == expected) {
+                return true;
+            }
+            QTest::qWait(100);
+        }
+        for (const auto& [name, lit] : lamps()) {
+            qWarning() << name << (lit ? "lit" : "dark");
+        }
+        return false;
+    }
+
+    bool boardShows(const QString& line) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (sim({"show"}).contains(line + "\n")) {
+                return true;
+            }
+            QTest::qWait(100);
+        }
+        qWarning().noquote() << "board never showed" << line << "\n" << sim({"show"});
+        return false;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        env_.insert("ZELTIX_SIM_STATE", dir_.filePath("board.state"));
+        env_.insert("QT_QPA_PLATFORM", "xcb");
+        QVERIFY(!sim({"reset"}).isEmpty());
+
+        panel_.setProcessEnvironment(env_);
+        panel_.setProcessChannelMode(QProcess::ForwardedChannels);
+        panel_.start(TARVEL_PANEL, {});
+        QVERIFY(panel_.waitForStarted());
+        window_ = run(XDOTOOL, {"search", "--sync", "--onlyvisible", "--name",
+                                "^Tarvel Family Sample Program$"})
+                      .split('\n')
+                      .first();
+        QVERIFY2(!window_.isEmpty(), "the panel's window never appeared");
+        const QString geometry = run(XDOTOOL, {"getwindowgeometry", "--shell", window_});
+        const auto field = [&](const char* name) {
+            return QRegularExpression(QString("%1=(\\d+)").arg(name))
+                .match(geometry)
+                .captured(1)
+                .toInt();
+        };
+        origin_ = QPoint(field("X"), field("Y"));
+        QCOMPARE(QSize(field("WIDTH"), field("HEIGHT")), QSize(346, 322));
+    }
+
+    void cleanupTestCase() {
+        panel_.terminate();
+        panel_.waitForFinished(5000);
+    }
+
+    void lampsFollowTheBoard() {
+        QVERIFY(lampsBecome({}));
+        sim({"inputs", "0x8002"});
+        sim({"lvttl", "1", "on"});
+        QVERIFY(lampsBecome({"IN 1", "IN 15", "LVTTL 1"}));
+        sim({"input", "15", "off"});
+        sim({"input", "4", "on"});
+        QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 1"}));
+
+        const QString shot = qEnvironmentVariable("E2E_SCREENSHOT");
+        if (!shot.isEmpty()) {
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, origin_.x(), origin_.y(), 346, 322)
+                .save(shot);
+        }
+    }
+
+    void clicksDriveTheBoard() {
+        // The panel last read 0x02: LVTTL 1 high from outside.
+        click(setButton(0));
+        QVERIFY(boardShows("LVTTL data written: 0x03"));
+        click(clearButton(1));
+        QVERIFY(boardShows("LVTTL data written: 0x01"));
+
+        click(outputToggle(0));
+        QVERIFY(boardShows("LVTTL direction written: 0x01"));
+        QVERIFY(boardShows("  LVTTL 0: 1 (group 0 output, outside 0, written 1)"));
+        QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 0"}));
+
+        click(outputToggle(1));
+        QVERIFY(boardShows("LVTTL direction written: 0x03"));
+        click(setButton(2));
+        QVERIFY(boardShows("LVTTL data written: 0x11"));
+        QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 0", "LVTTL 2"}));
+
+        click(inputToggle(0));
+        QVERIFY(boardShows("LVTTL direction written: 0x02"));
+        // Group 0 reads the outside levels again: LVTTL 1 high.
+        QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 1", "LVTTL 2"}));
+    }
+};
+
+QTEST_MAIN(tst_EndToEnd)
+#include "tst_end_to_end.moc"
