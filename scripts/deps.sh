@@ -29,4 +29,4 @@ ensure_debian_packages() {
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation fonts-cantarell)
 
 # What the tests need besides: GoogleTest, a virtual display, and pointer events for it.
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool)
+TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev)

@@ -7,8 +7,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qguiapplication_platform.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -53,6 +58,30 @@ QString run(const QString& program, const QStringList& args,
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Asks a window to close as a window manager's close button would, so that the program ends
+// through its own event loop and the leak checker, where built in, sees a normal exit.
+void requestClose(xcb_window_t window) {
+    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = native->connection();
+    const auto atom = [&](const char* name) {
+        const auto cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
 }
 
 } // namespace
@@ -160,8 +189,10 @@ private slots:
     }
 
     void cleanupTestCase() {
-        panel_.terminate();
-        panel_.waitForFinished(5000);
+        if (panel_.state() != QProcess::NotRunning) {
+            panel_.kill();
+            panel_.waitForFinished(5000);
+        }
     }
 
     void lampsFollowTheBoard() {
@@ -203,6 +234,15 @@ private slots:
         QVERIFY(boardShows("LVTTL direction written: 0x02"));
         // Group 0 reads the outside levels again: LVTTL 1 high.
         QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 1", "LVTTL 2"}));
+    }
+
+    // Last: the panel ran the whole test without failing, then closed cleanly.
+    void panelClosesCleanly() {
+        QCOMPARE(panel_.state(), QProcess::Running);
+        requestClose(window_.toUInt());
+        QVERIFY(panel_.waitForFinished(15000));
+        QCOMPARE(panel_.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel_.exitCode(), 0);
     }
 };
 

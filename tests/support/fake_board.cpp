@@ -13,7 +13,10 @@ FakeBoard& board() {
     return *current;
 }
 
-std::uint32_t readRegister(std::uint32_t offset) {
+std::uint32_t readRegister(std::uint32_t card, std::uint32_t offset) {
+    if (board().onRead) {
+        return board().onRead(card, offset);
+    }
     const auto found = board().registers.find(offset);
     return found == board().registers.end() ? 0 : found->second;
 }
@@ -67,14 +70,17 @@ Driver FakeBoard::driver() const {
         },
         [](std::uint32_t card, std::uint32_t offset) {
             board().calls.push_back(readWordCall(card, offset));
-            return readRegister(offset);
+            return readRegister(card, offset);
         },
         [](std::uint32_t card, std::uint32_t offset) {
             board().calls.push_back(readByteCall(card, offset));
-            return readRegister(offset);
+            return readRegister(card, offset);
         },
         [](std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
             board().calls.push_back(writeByteCall(card, offset, value));
+            if (board().onWrite) {
+                board().onWrite(card, offset, value);
+            }
         },
     };
 }

@@ -6,6 +6,7 @@
 #include "driver.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     std::uint32_t boardCount = 1;
     // What a read of each offset returns, raw: upper bits included.
     std::map<std::uint32_t, std::uint32_t> registers;
+    // When set, reads and writes go here instead, to a board with rules of its own.
+    std::function<std::uint32_t(std::uint32_t card, std::uint32_t offset)> onRead;
+    std::function<void(std::uint32_t card, std::uint32_t offset, std::uint32_t value)> onWrite;
     std::vector<DriverCall> calls;
 };
 
