@@ -68,7 +68,7 @@ void requestClose(xcb_window_t window) {
     const auto atom = [&](const char* name) {
         const auto cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
         return value;
     };

@@ -349,14 +349,16 @@ private slots:
         const QString text = "This Tarvel Family sample expects a single Tarvel Family device";
         QString title;
         QString shownText;
-        QList<QAbstractButton*> buttons;
+        QStringList buttons; // the box is gone once it returns: keep what it showed
         bool centred = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);
             title = box->windowTitle();
             shownText = box->text();
-            buttons = box->buttons();
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text().remove('&');
+            }
             const QPoint screenCentre = box->screen()->availableGeometry().center();
             centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 2;
             box->button(QMessageBox::Ok)->click();
@@ -364,8 +366,7 @@ private slots:
         TForm1::showModalMessage(text);
         QCOMPARE(title, QString("tst_layout"));
         QCOMPARE(shownText, text);
-        QCOMPARE(buttons.size(), 1);
-        QCOMPARE(buttons[0]->text().remove('&'), QString("OK"));
+        QCOMPARE(buttons, QStringList{"OK"});
         QVERIFY(centred);
     }
 };
