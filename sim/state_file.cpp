@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -72,6 +73,7 @@ public:
         }
     }
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -160,12 +162,13 @@ std::filesystem::path defaultStatePath() {
 
 struct SharedState::Mapping {
     std::byte* bytes = nullptr;
-    bool mapped = false;
+    int fd = -1; // the mapped file, kept to notice it being cut short
     alignas(8) std::byte memory[StateFileSize]{};
 
     ~Mapping() {
-        if (mapped) {
+        if (fd >= 0) {
             ::munmap(bytes, StateFileSize);
+            ::close(fd);
         }
     }
     std::atomic_ref<std::uint64_t> lines() const {
@@ -224,8 +227,16 @@ SharedState SharedState::openFile(const std::filesystem::path& path) {
     }
     auto mapping = std::make_unique<Mapping>();
     mapping->bytes = static_cast<std::byte*>(bytes);
-    mapping->mapped = true;
+    mapping->fd = file.release();
     return SharedState(std::move(mapping));
+}
+
+bool SharedState::intact() const {
+    if (mapping_->fd < 0) {
+        return true;
+    }
+    struct stat info {};
+    return ::fstat(mapping_->fd, &info) == 0 && info.st_size >= static_cast<off_t>(StateFileSize);
 }
 
 SimState SharedState::load() const {

@@ -52,6 +52,10 @@ public:
     SharedState& operator=(SharedState&&) noexcept;
     ~SharedState();
 
+    // False once the mapped file has been cut short by someone else: touching the mapping
+    // then would kill the process, so callers check first and give it up.
+    bool intact() const;
+
     SimState load() const;
     void storeBoardCount(std::uint32_t count);
     // Applies change to the line registers as one atomic step, retried if another process

@@ -11,18 +11,26 @@ namespace {
 
 using tarvel::sim::SharedState;
 
+void warnPrivateBoard(const char* why) {
+    std::fprintf(stderr, "ZELTIX (simulated): %s; using a private simulated board\n", why);
+}
+
 // Opened on first use. A state file that cannot be trusted is never touched: the panel then
-// gets a private board of its own and the user is told why, once.
+// gets a private board of its own and the user is told why, once. The same happens if the
+// file is cut short while in use, which would otherwise kill the panel on its next read.
 SharedState& board() {
     static SharedState state = [] {
         try {
             return SharedState::openFile(tarvel::sim::defaultStatePath());
         } catch (const tarvel::sim::StateFileError& error) {
-            std::fprintf(stderr, "ZELTIX (simulated): %s; using a private simulated board\n",
-                         error.what());
+            warnPrivateBoard(error.what());
             return SharedState::inMemory();
         }
     }();
+    if (!state.intact()) {
+        warnPrivateBoard("the simulated board's state file was cut short while in use");
+        state = SharedState::inMemory();
+    }
     return state;
 }
 

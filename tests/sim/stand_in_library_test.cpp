@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarvel::sim {
 namespace {
@@ -21,32 +25,36 @@ struct ProbeRun {
     std::string err;
 };
 
-// Runs the probe, which is linked against the stand-in, on the given state file.
-ProbeRun runProbe(const std::filesystem::path& state, const std::filesystem::path& errFile) {
-    const std::string command =
-        "ZELTIX_SIM_STATE='" + state.string() + "' '" ZELTIX_PROBE "' 2>'" + errFile.string() + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        out += buffer;
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "probe status " << status;
-    return {out, readFile(errFile)};
-}
+// What the probe prints on a board of its own: one board, inputs low, and the 0x11 it wrote
+// with both groups set as outputs read back.
+const std::string PrivateBoard = "cards=1 inputs=0x0000 lvttl=0x11\n";
 
 class StandInLibraryTest : public ::testing::Test {
 protected:
     std::filesystem::path statePath() const { return dir_.path() / "board.state"; }
-    ProbeRun probe() const { return runProbe(statePath(), dir_.path() / "stderr"); }
+
+    // Runs the probe, which is linked against the stand-in, on this test's state file.
+    ProbeRun probe(const std::string& option = "") const {
+        const auto errFile = dir_.path() / "stderr";
+        const std::string command = "ZELTIX_SIM_STATE='" + statePath().string() + "' '" +
+                                    ZELTIX_PROBE + "' " + option + " 2>'" + errFile.string() + "'";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string out;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "probe status " << status;
+        return {out, readFile(errFile)};
+    }
+
     TempDir dir_;
 };
 
 TEST_F(StandInLibraryTest, FreshStateIsOneQuietBoard) {
     const ProbeRun run = probe();
-    // The probe sets both groups as outputs and writes 0x11: LVTTL 0 and LVTTL 2 read back high.
-    EXPECT_EQ(run.out, "cards=1 inputs=0x0000 lvttl=0x11\n");
+    EXPECT_EQ(run.out, PrivateBoard);
     EXPECT_EQ(run.err, "");
 }
 
@@ -61,17 +69,82 @@ TEST_F(StandInLibraryTest, AnswersFromTheSharedState) {
     EXPECT_EQ(after.lvttlDir, 0x03);
 }
 
-TEST_F(StandInLibraryTest, UntrustedFileGivesAPrivateBoardAndOneWarning) {
-    const std::string planted(StateFileSize, 'x');
-    writeFile(statePath(), planted);
+std::string validState() {
+    std::string bytes(StateFileSize, '\0');
+    writeInitialState(reinterpret_cast<std::byte*>(bytes.data()));
+    return bytes;
+}
+
+struct UntrustedCase {
+    const char* name;
+    // Plants the file; returns the path whose contents must stay as they are.
+    std::function<std::filesystem::path(const std::filesystem::path& state)> plant;
+    const char* says;
+};
+
+const UntrustedCase UntrustedCases[] = {
+    {"WrongFormat",
+     [](const auto& state) {
+         writeFile(state, std::string(StateFileSize, 'x'));
+         return state;
+     },
+     "not a simulated board's state file"},
+    {"Truncated",
+     [](const auto& state) {
+         writeFile(state, validState().substr(0, 20));
+         return state;
+     },
+     "20 bytes long, not 32"},
+    {"SymbolicLink",
+     [](const auto& state) {
+         const auto target = state.parent_path() / "target.state";
+         writeFile(target, validState());
+         std::filesystem::create_symlink(target, state);
+         return target;
+     },
+     "symbolic link"},
+    {"AnotherUsersFile",
+     [](const auto& state) {
+         writeFile(state, validState());
+         if (::chown(state.c_str(), 65534, 65534) != 0) {
+             ADD_FAILURE() << "chown failed";
+         }
+         return state;
+     },
+     "belongs to another user"},
+};
+
+class UntrustedStateTest : public StandInLibraryTest,
+                           public ::testing::WithParamInterface<UntrustedCase> {};
+
+TEST_P(UntrustedStateTest, GivesAPrivateBoardAndOneWarning) {
+    if (std::string(GetParam().name) == "AnotherUsersFile" && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    const auto kept = GetParam().plant(statePath());
+    const std::string before = readFile(kept);
 
     const ProbeRun run = probe();
 
-    EXPECT_EQ(run.out, "cards=1 inputs=0x0000 lvttl=0x11\n");
-    EXPECT_NE(run.err.find("not a simulated board's state file"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, PrivateBoard);
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("using a private simulated board"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(readFile(statePath()), planted);
+    EXPECT_EQ(readFile(kept), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UntrustedStateTest, ::testing::ValuesIn(UntrustedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandInLibraryTest, FileCutShortWhileInUseGivesAPrivateBoard) {
+    SharedState::openFile(statePath()).storeBoardCount(2);
+
+    const ProbeRun run = probe("--cut-short");
+
+    // The count was read before the cut; the rest comes from the private board.
+    EXPECT_EQ(run.out, "cards=2 inputs=0x0000 lvttl=0x11\n");
+    EXPECT_NE(run.err.find("cut short while in use"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 } // namespace

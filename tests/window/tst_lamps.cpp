@@ -101,6 +101,8 @@ private slots:
         // Bits of no line light nothing; upper bits of a read are not the panel's.
         QTest::newRow("bits of no line") << 0xFFFF0000u << 0xCCu << QStringList{};
         QTest::newRow("everything") << 0xFFFFu << 0xFFu << lampNames();
+        // A board that has gone away reads all ones: the lamps say what the low bits say.
+        QTest::newRow("board vanished") << 0xFFFFFFFFu << 0xFFFFFFFFu << lampNames();
     }
     void lampsShowTheBitsRead() {
         QFETCH(quint32, isoInputs);
@@ -109,6 +111,24 @@ private slots:
         makeForm(1);
         tick(isoInputs, lvttl);
         QCOMPARE(litLamps(), lit);
+    }
+
+    void everyBoardCountShowsTheLowBits_data() {
+        QTest::addColumn<quint32>("boardCount");
+        QTest::addColumn<QStringList>("lit");
+        const QStringList read = {"IIPaintBox1", "lvttlPaintBox0", "lvttlPaintBox2"};
+        QTest::newRow("0") << 0u << QStringList{};
+        QTest::newRow("1") << 1u << read;
+        QTest::newRow("2") << 2u << read;
+        QTest::newRow("4294967295") << 4294967295u << read;
+    }
+    void everyBoardCountShowsTheLowBits() {
+        QFETCH(quint32, boardCount);
+        QFETCH(QStringList, lit);
+        makeForm(boardCount);
+        tick(0xFFFF0002, 0xFFFFFF11);
+        QCOMPARE(litLamps(), lit);
+        QCOMPARE(board_->calls.size(), boardCount == 0 ? 0u : 2u);
     }
 
     void everyLampIsDrawnAsLaidOut() {

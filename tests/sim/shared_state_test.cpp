@@ -1,0 +1,134 @@
+// The shared state while two processes use it at once: no read ever sees half of a write.
+#include "state_file.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarvel::sim {
+namespace {
+
+using tarvel::testing::TempDir;
+
+// Two states that differ in every bit of every register, so any mix of them shows.
+SimState allLow() {
+    SimState state;
+    state.boardCount = 0;
+    return state;
+}
+SimState allHigh() {
+    SimState state;
+    state.boardCount = 0xFFFFFFFF;
+    state.isoInputs = 0xFFFF;
+    state.lvttlOutside = 0xFF;
+    state.lvttlData = 0xFF;
+    state.lvttlDir = 0xFF;
+    return state;
+}
+
+bool linesEqual(const SimState& a, const SimState& b) {
+    return packLines(a) == packLines(b);
+}
+
+TEST(SharedStateTest, ReadsNeverSeeATornWriteFromAnotherProcess) {
+    TempDir dir;
+    const auto path = dir.path() / "board.state";
+    SharedState reader = SharedState::openFile(path);
+    reader.storeBoardCount(allLow().boardCount);
+
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // The child hammers the file through a mapping of its own, as zeltix-sim would.
+        SharedState state = SharedState::openFile(path);
+        for (int i = 0; i < 200000; ++i) {
+            const SimState next = (i % 2 == 0) ? allHigh() : allLow();
+            state.updateLines([&](SimState& lines) { unpackLines(packLines(next), lines); });
+            state.storeBoardCount(next.boardCount);
+        }
+        ::_exit(0);
+    }
+
+    long reads = 0;
+    long torn = 0;
+    int status = 0;
+    // The line registers move as one word and the board count as another: each must be
+    // wholly one state or the other.
+    while (::waitpid(writer, &status, WNOHANG) == 0) {
+        for (int i = 0; i < 1000; ++i) {
+            const SimState seen = reader.load();
+            ++reads;
+            torn += !(linesEqual(seen, allLow()) || linesEqual(seen, allHigh()));
+            torn += !(seen.boardCount == 0 || seen.boardCount == 0xFFFFFFFF);
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 0);
+}
+
+TEST(SharedStateTest, UpdatesFromTwoProcessesAtOnceAreNeverLost) {
+    TempDir dir;
+    const auto path = dir.path() / "board.state";
+    SharedState state = SharedState::openFile(path);
+    // Each side flips bits of its own register only; a lost update would leave a count short.
+    constexpr int Flips = 100000;
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    const auto flip = [](SharedState& shared, bool inputs) {
+        for (int i = 0; i < Flips; ++i) {
+            shared.updateLines([&](SimState& lines) {
+                if (inputs) {
+                    lines.isoInputs = static_cast<std::uint16_t>(lines.isoInputs + 1);
+                } else {
+                    lines.lvttlData = static_cast<std::uint8_t>(lines.lvttlData + 1);
+                }
+            });
+        }
+    };
+    if (other == 0) {
+        SharedState own = SharedState::openFile(path);
+        flip(own, true);
+        ::_exit(0);
+    }
+    flip(state, false);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    const SimState after = state.load();
+    EXPECT_EQ(after.isoInputs, static_cast<std::uint16_t>(Flips));
+    EXPECT_EQ(after.lvttlData, static_cast<std::uint8_t>(Flips));
+}
+
+TEST(SharedStateTest, SurvivesGarbageWrittenOverAMappedFile) {
+    TempDir dir;
+    const auto path = dir.path() / "board.state";
+    SharedState state = SharedState::openFile(path);
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::string garbage(StateFileSize, '\xFF');
+    ASSERT_EQ(::write(fd, garbage.data(), garbage.size()), ssize_t{StateFileSize});
+    ::close(fd);
+
+    // Whatever the file holds now, reads give values within each register's width.
+    const SimState seen = state.load();
+    EXPECT_EQ(seen.isoInputs, 0xFFFF);
+    EXPECT_EQ(seen.boardCount, 0xFFFFFFFFu);
+    EXPECT_TRUE(state.intact());
+}
+
+TEST(SharedStateTest, NoticesTheFileCutShort) {
+    TempDir dir;
+    const auto path = dir.path() / "board.state";
+    SharedState state = SharedState::openFile(path);
+    EXPECT_TRUE(state.intact());
+    std::filesystem::resize_file(path, 8);
+    EXPECT_FALSE(state.intact());
+    EXPECT_TRUE(SharedState::inMemory().intact());
+}
+
+} // namespace
+} // namespace tarvel::sim

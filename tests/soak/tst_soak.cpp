@@ -1,0 +1,75 @@
+// A day and more of running, compressed: 100 000 ticks through the real window, each
+// followed by its repaint, with the board's inputs changing all the while. Memory must not
+// creep: resident memory at the end stays within 1 MiB of what it was after 1 000 ticks.
+#include "Unit1.h"
+
+#include "fake_board.h"
+#include "registers.h"
+
+#include <QTest>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory back in quarantine, so resident memory says nothing
+// about leaks there; its leak checker speaks for that build instead.
+constexpr bool ResidentMemoryMeaningful = false;
+#else
+constexpr bool ResidentMemoryMeaningful = true;
+#endif
+
+namespace {
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+class tst_Soak : public QObject {
+    Q_OBJECT
+private slots:
+    void hundredThousandTicks() {
+        tarvel::testing::FakeBoard board;
+        std::uint32_t tick = 0;
+        // Every tick reads something new: a counting pattern on the inputs, the LVTTL byte
+        // turning over, and now and then upper bits that must be ignored.
+        board.onRead = [&](std::uint32_t, std::uint32_t offset) -> std::uint32_t {
+            const std::uint32_t noise = (tick % 97 == 0) ? 0xFFFF0000u : 0;
+            return offset == tarvel::IsoInputReg ? (tick * 40503u) | noise : (tick >> 3) | noise;
+        };
+        TForm1 form(board.driver(), [](const QString&) {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        constexpr std::uint32_t Ticks = 100000;
+        constexpr std::uint32_t Settled = 1000;
+        long settledKiB = 0;
+        for (tick = 1; tick <= Ticks; ++tick) {
+            form.InputReadTimerTimer();
+            QCoreApplication::processEvents(); // the repaint the tick asked for
+            board.calls.clear();
+            if (tick == Settled) {
+                settledKiB = residentKiB();
+            }
+        }
+        const long endKiB = residentKiB();
+        std::printf("resident memory after %u ticks: %ld KiB; after %u ticks: %ld KiB (%+ld KiB)\n",
+                    Settled, settledKiB, Ticks, endKiB, endKiB - settledKiB);
+        QCOMPARE(form.panelState().IsoInputs, static_cast<std::uint16_t>(Ticks * 40503u));
+        if (ResidentMemoryMeaningful) {
+            QVERIFY2(endKiB - settledKiB <= 1024, "resident memory grew by more than 1 MiB");
+        }
+    }
+};
+
+QTEST_MAIN(tst_Soak)
+#include "tst_soak.moc"
