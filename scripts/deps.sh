@@ -28,5 +28,7 @@ ensure_debian_packages() {
 # What building the program needs, and the fonts its layout is measured against.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation fonts-cantarell)
 
-# What the tests need besides: GoogleTest, a virtual display, and pointer events for it.
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev)
+# What the tests need besides: GoogleTest, a virtual display and pointer events for it, and
+# the static checks.
+TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev
+    clang-format clang-tidy cppcheck python3)

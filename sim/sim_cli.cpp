@@ -3,7 +3,9 @@
 #include "registers.h"
 #include "state_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -77,7 +79,7 @@ std::optional<bool> levelArgument(const std::string& text, std::string& error) {
     if (text == "off") {
         return false;
     }
-    error = "the level must be \"on\" or \"off\", not \"" + text + "\"";
+    error = R"(the level must be "on" or "off", not ")" + text + "\"";
     return std::nullopt;
 }
 
@@ -104,14 +106,13 @@ ParsedCommand parseCommand(const std::vector<std::string>& args) {
     if (args.empty()) {
         return {Command{}, {}};
     }
-    const std::string& name = args[0] == "-h" || args[0] == "help" ? "--help" : args[0];
-    const Grammar* grammar = nullptr;
-    for (const Grammar& candidate : Commands) {
-        if (candidate.name == name) {
-            grammar = &candidate;
-        }
+    std::string_view name = args[0];
+    if (name == "-h" || name == "help") {
+        name = "--help";
     }
-    if (grammar == nullptr) {
+    const auto* grammar = std::find_if(std::begin(Commands), std::end(Commands),
+                                       [&](const Grammar& known) { return known.name == name; });
+    if (grammar == std::end(Commands)) {
         return failure("unknown command \"" + args[0] + "\"");
     }
     if (args.size() - 1 != grammar->argumentCount) {

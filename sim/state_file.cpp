@@ -1,5 +1,6 @@
 #include "state_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -50,10 +51,9 @@ std::string formatProblem(const std::byte* bytes) {
     if (readPlain<std::uint32_t>(bytes, VersionAt) != Version) {
         return "it has an unknown format version";
     }
-    for (std::size_t at : ReservedAt) {
-        if (readPlain<std::uint32_t>(bytes, at) != 0) {
-            return "its reserved fields are not zero";
-        }
+    if (std::any_of(std::begin(ReservedAt), std::end(ReservedAt),
+                    [&](std::size_t at) { return readPlain<std::uint32_t>(bytes, at) != 0; })) {
+        return "its reserved fields are not zero";
     }
     if ((readPlain<std::uint64_t>(bytes, LinesAt) & ~PackedLinesMask) != 0) {
         return "its line registers hold unknown bits";

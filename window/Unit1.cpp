@@ -36,7 +36,10 @@ void substituteMissingFonts() {
 // A colour given as the toolkit's 32-bit colour value: blue, green, red from the high byte
 // down. The no-colour value has all three bytes at 255 and so fills white.
 constexpr QRgb fromColourValue(std::uint32_t value) {
-    return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    const auto byte = [value](int shift) {
+        return static_cast<int>((value >> shift) & 0xFF);
+    };
+    return qRgb(byte(0), byte(8), byte(16));
 }
 constexpr std::uint32_t NoColourValue = 0x1FFFFFFF;
 constexpr QRgb LampOnColour = qRgb(0, 128, 0);

@@ -34,7 +34,7 @@ std::string describe(const Event& event) {
     case Event::Kind::SetInputs:
         return "board inputs become " + a;
     case Event::Kind::SetOutside:
-        return "LVTTL " + a + " driven " + (event.b ? "high" : "low") + " from outside";
+        return "LVTTL " + a + " driven " + (event.b != 0 ? "high" : "low") + " from outside";
     case Event::Kind::Vanish:
         return "board vanishes";
     }
@@ -53,7 +53,7 @@ std::uint8_t PanelModel::readLvttl() const {
     std::uint8_t value = state_.dataWritten;
     for (int line = 0; line < 4; ++line) {
         const int bit = Lines[line].bit;
-        const bool groupIsOutput = (state_.directionWritten >> Lines[line].group) & 1;
+        const bool groupIsOutput = ((state_.directionWritten >> Lines[line].group) & 1) != 0;
         if (!groupIsOutput) {
             value = static_cast<std::uint8_t>(value & ~(1 << bit));
             if (state_.outsideHigh[line]) {
@@ -97,7 +97,7 @@ std::vector<DriverCall> PanelModel::apply(const Event& event) {
     case Event::Kind::ClickOutput:
     case Event::Kind::ClickInput: {
         s.outputDown[event.a] = event.kind == Event::Kind::ClickOutput;
-        const std::uint8_t direction =
+        const auto direction =
             static_cast<std::uint8_t>((s.outputDown[0] ? 1 : 0) | (s.outputDown[1] ? 2 : 0));
         if (s.haveBoard) {
             calls.push_back(testing::writeByteCall(Board0, DirectionOffset, direction));

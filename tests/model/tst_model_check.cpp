@@ -31,7 +31,7 @@ std::string describe(const std::vector<DriverCall>& calls) {
     std::ostringstream text;
     text << '[';
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        text << (i ? ", " : "") << calls[i];
+        text << (i > 0 ? ", " : "") << calls[i];
     }
     text << ']';
     return text.str();
@@ -88,8 +88,8 @@ public:
             break;
         case Event::Kind::SetOutside: {
             const auto bit = static_cast<std::uint8_t>(1u << tarvel::LvttlLineBit[event.a]);
-            sim_.lvttlOutside = static_cast<std::uint8_t>(event.b ? sim_.lvttlOutside | bit
-                                                                  : sim_.lvttlOutside & ~bit);
+            sim_.lvttlOutside = static_cast<std::uint8_t>(event.b != 0 ? sim_.lvttlOutside | bit
+                                                                       : sim_.lvttlOutside & ~bit);
             break;
         }
         case Event::Kind::Vanish:

@@ -62,8 +62,12 @@ TEST(SharedStateTest, ReadsNeverSeeATornWriteFromAnotherProcess) {
         for (int i = 0; i < 1000; ++i) {
             const SimState seen = reader.load();
             ++reads;
-            torn += !(linesEqual(seen, allLow()) || linesEqual(seen, allHigh()));
-            torn += !(seen.boardCount == 0 || seen.boardCount == 0xFFFFFFFF);
+            if (!linesEqual(seen, allLow()) && !linesEqual(seen, allHigh())) {
+                ++torn;
+            }
+            if (seen.boardCount != 0 && seen.boardCount != 0xFFFFFFFF) {
+                ++torn;
+            }
         }
     }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

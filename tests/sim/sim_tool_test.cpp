@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-#include <stdlib.h>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,7 +148,7 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"Blank", {"boards", ""}, "must be a number"},
     {"InputsTooWide", {"inputs", "0x10000"}, "between 0 and 65535"},
     {"NoSuchInput", {"input", "16", "on"}, "between 0 and 15"},
-    {"BadLevel", {"input", "1", "high"}, "\"on\" or \"off\""},
+    {"BadLevel", {"input", "1", "high"}, R"("on" or "off")"},
     {"NoSuchLvttlLine", {"lvttl", "4", "on"}, "between 0 and 3"},
 };
 

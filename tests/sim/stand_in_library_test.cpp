@@ -97,7 +97,7 @@ const UntrustedCase UntrustedCases[] = {
      "20 bytes long, not 32"},
     {"SymbolicLink",
      [](const auto& state) {
-         const auto target = state.parent_path() / "target.state";
+         auto target = state.parent_path() / "target.state";
          writeFile(target, validState());
          std::filesystem::create_symlink(target, state);
          return target;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include <stdlib.h>
+#include <cstdlib>
 
 namespace tarvel::testing {
 

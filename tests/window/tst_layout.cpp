@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using tarvel::testing::FakeBoard;
@@ -95,12 +97,9 @@ const Control Layout[] = {
 // clang-format on
 
 const Control* findControl(const QString& name) {
-    for (const Control& control : Layout) {
-        if (name == control.name) {
-            return &control;
-        }
-    }
-    return nullptr;
+    const auto* found = std::find_if(std::begin(Layout), std::end(Layout),
+                                     [&](const Control& control) { return name == control.name; });
+    return found == std::end(Layout) ? nullptr : found;
 }
 
 QString captionOf(const QObject* object) {
@@ -282,7 +281,7 @@ private slots:
                                    "lvttlClearButton1", "lvttlSetButton2",   "lvttlClearButton2",
                                    "lvttlSetButton3",   "lvttlClearButton3"};
         QStringList chain;
-        QWidget* widget = control<QWidget>("lvttlSetButton0");
+        auto* widget = control<QWidget>("lvttlSetButton0");
         do {
             if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget != form_.get()) {
                 chain << widget->objectName();
