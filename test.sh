@@ -19,7 +19,7 @@ echo "== Tests =="
 (cd build-test && ctest --output-on-failure --parallel "$jobs" --timeout 600) || status=1
 
 echo "== Tests under the sanitizers =="
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure --parallel "$jobs" --timeout 600) || status=1

@@ -4,7 +4,6 @@
 #include "lamp_geometry.h"
 #include "polling.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -20,17 +19,12 @@ namespace {
 constexpr int FontPixelSize = 11;
 
 // Where the layout's fonts are missing, these are the closest in width: the labels were laid
-// out for the originals and must still end inside their panels.
+// out for the originals and must still end inside their panels. A substitute is only tried
+// when its family is not installed, so there is no need to ask first; asking would make
+// fontconfig resolve both names before the window is even built.
 void substituteMissingFonts() {
-    const struct {
-        const char* family;
-        const char* substitute;
-    } substitutes[] = {{"MS Sans Serif", "Liberation Sans"}, {"Segoe UI", "Cantarell"}};
-    for (const auto& font : substitutes) {
-        if (!QFontDatabase::hasFamily(font.family)) {
-            QFont::insertSubstitution(font.family, font.substitute);
-        }
-    }
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    QFont::insertSubstitution("Segoe UI", "Cantarell");
 }
 
 // A colour given as the toolkit's 32-bit colour value: blue, green, red from the high byte
