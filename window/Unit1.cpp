@@ -96,6 +96,16 @@ void TForm1::sizeLabelsToText() {
     }
 }
 
+std::array<IndicatorBox*, tarvel::IsoInputCount> TForm1::isolatedInputLamps() const {
+    return {IIPaintBox0,  IIPaintBox1,  IIPaintBox2,  IIPaintBox3, IIPaintBox4,  IIPaintBox5,
+            IIPaintBox6,  IIPaintBox7,  IIPaintBox8,  IIPaintBox9, IIPaintBox10, IIPaintBox11,
+            IIPaintBox12, IIPaintBox13, IIPaintBox14, IIPaintBox15};
+}
+
+std::array<IndicatorBox*, tarvel::LvttlLineCount> TForm1::lvttlLamps() const {
+    return {lvttlPaintBox0, lvttlPaintBox1, lvttlPaintBox2, lvttlPaintBox3};
+}
+
 void TForm1::bindEvents() {
     connect(InputReadTimer, &QTimer::timeout, this, &TForm1::InputReadTimerTimer);
     for (QPushButton* button :
@@ -110,13 +120,10 @@ void TForm1::bindEvents() {
          {IOGroupOutputButton0, IOGroupInputButton0, IOGroupOutputButton1, IOGroupInputButton1}) {
         connect(toggle, &QToolButton::clicked, this, &TForm1::IOGroupOutputButtonClick);
     }
-    for (IndicatorBox* box :
-         {IIPaintBox0, IIPaintBox1, IIPaintBox2, IIPaintBox3, IIPaintBox4, IIPaintBox5, IIPaintBox6,
-          IIPaintBox7, IIPaintBox8, IIPaintBox9, IIPaintBox10, IIPaintBox11, IIPaintBox12,
-          IIPaintBox13, IIPaintBox14, IIPaintBox15}) {
+    for (IndicatorBox* box : isolatedInputLamps()) {
         connect(box, &IndicatorBox::paint, this, &TForm1::IIPaintBoxPaint);
     }
-    for (IndicatorBox* box : {lvttlPaintBox0, lvttlPaintBox1, lvttlPaintBox2, lvttlPaintBox3}) {
+    for (IndicatorBox* box : lvttlLamps()) {
         connect(box, &IndicatorBox::paint, this, &TForm1::lvttlPaintBoxPaint);
     }
 }
@@ -142,10 +149,26 @@ void TForm1::InputReadTimerTimer() {
     ioGroupPanel1->update();
     IsolatedInputPanel->update();
     tarvel::pollInputs(driver_, CardIndex, state_);
+    publishLampValues();
+}
+
+// Assistive technology reads each lamp's value without waiting for it to be painted.
+void TForm1::publishLampValues() {
+    const auto publish = [](IndicatorBox* box, std::uint32_t word) {
+        box->setAccessibleValue(tarvel::lampLit(word, tagOf(box)) ? QStringLiteral("1")
+                                                                  : QStringLiteral("0"));
+    };
+    for (IndicatorBox* box : isolatedInputLamps()) {
+        publish(box, state_.IsoInputs);
+    }
+    for (IndicatorBox* box : lvttlLamps()) {
+        publish(box, state_.LvttlBits);
+    }
 }
 
 void TForm1::driveLvttlLine(tarvel::LineLevel level) {
     tarvel::driveLvttlLine(driver_, CardIndex, state_, tagOf(sender()), level);
+    publishLampValues();
 }
 
 void TForm1::lvttlSetButtonClick() {

@@ -5,11 +5,13 @@
 #include "driver.h"
 #include "lvttl_commands.h"
 #include "panel_state.h"
+#include "registers.h"
 #include "ui_Unit1.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -50,6 +52,9 @@ private:
     void sizeLabelsToText();
     void driveLvttlLine(tarvel::LineLevel level);
     void paintIndicator(QPainter& canvas, std::uint32_t word);
+    void publishLampValues();
+    std::array<IndicatorBox*, tarvel::IsoInputCount> isolatedInputLamps() const;
+    std::array<IndicatorBox*, tarvel::LvttlLineCount> lvttlLamps() const;
     void DrawIndicatorOn(QPainter& canvas, const QWidget& box);
     void DrawIndicatorOff(QPainter& canvas, const QWidget& box);
     void DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text);

@@ -228,6 +228,15 @@ private slots:
         QCOMPARE(board_->calls, std::vector{writeByteCall(0, tarvel::LvttlDataReg, written)});
     }
 
+    void closingTheWindowCallsNothing() {
+        makeForm(1);
+        tick(0x0002, 0x11);
+        board_->calls.clear();
+        form_->close();
+        form_.reset();
+        QVERIFY(board_->calls.empty());
+    }
+
     void togglesWriteTheDirection() {
         makeForm(1);
         const auto clickAndExpect = [&](const char* toggle, std::uint32_t direction) {

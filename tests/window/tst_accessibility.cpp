@@ -1,0 +1,114 @@
+// What a screen reader learns of the window: each lamp by its line with its value, each
+// button by the line it drives, each toggle by its group.
+#include "Unit1.h"
+
+#include "fake_board.h"
+#include "registers.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <memory>
+
+class tst_Accessibility : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tarvel::testing::FakeBoard> board_;
+    std::unique_ptr<TForm1> form_;
+
+    QAccessibleInterface* accessible(const QString& name) {
+        auto* control = form_->findChild<QWidget*>(name);
+        if (control == nullptr) {
+            qFatal("no control %s", qPrintable(name));
+        }
+        return QAccessible::queryAccessibleInterface(control);
+    }
+
+private slots:
+    void init() {
+        board_ = std::make_unique<tarvel::testing::FakeBoard>();
+        form_ = std::make_unique<TForm1>(board_->driver(), [](const QString&) {});
+    }
+    void cleanup() {
+        form_.reset();
+        board_.reset();
+    }
+
+    void controlsSayWhatTheyAre_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        for (int n = 0; n < 16; ++n) {
+            QTest::newRow(qPrintable(QString("IIPaintBox%1").arg(n)))
+                << QString("IIPaintBox%1").arg(n) << QString("IN %1").arg(n)
+                << int(QAccessible::Indicator);
+        }
+        for (int line = 0; line < 4; ++line) {
+            const QString lvttl = QString("LVTTL %1").arg(line);
+            QTest::newRow(qPrintable(QString("lvttlPaintBox%1").arg(line)))
+                << QString("lvttlPaintBox%1").arg(line) << lvttl << int(QAccessible::Indicator);
+            QTest::newRow(qPrintable(QString("lvttlSetButton%1").arg(line)))
+                << QString("lvttlSetButton%1").arg(line) << "Set " + lvttl + " to 1"
+                << int(QAccessible::Button);
+            QTest::newRow(qPrintable(QString("lvttlClearButton%1").arg(line)))
+                << QString("lvttlClearButton%1").arg(line) << "Set " + lvttl + " to 0"
+                << int(QAccessible::Button);
+        }
+        // A toggle with a down state reads as a check box: on or off, like the toggle itself.
+        for (int group = 0; group < 2; ++group) {
+            QTest::newRow(qPrintable(QString("IOGroupOutputButton%1").arg(group)))
+                << QString("IOGroupOutputButton%1").arg(group)
+                << QString("Set LVTTL group %1 as output").arg(group) << int(QAccessible::CheckBox);
+            QTest::newRow(qPrintable(QString("IOGroupInputButton%1").arg(group)))
+                << QString("IOGroupInputButton%1").arg(group)
+                << QString("Set LVTTL group %1 as input").arg(group) << int(QAccessible::CheckBox);
+        }
+    }
+    void controlsSayWhatTheyAre() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QAccessibleInterface* interface = accessible(control);
+        QVERIFY(interface != nullptr);
+        QCOMPARE(interface->text(QAccessible::Name), name);
+        QCOMPARE(int(interface->role()), role);
+    }
+
+    void lampValuesFollowThePanelState() {
+        const auto values = [&] {
+            QStringList shown;
+            for (int n = 0; n < 16; ++n) {
+                shown << accessible(QString("IIPaintBox%1").arg(n))->text(QAccessible::Value);
+            }
+            for (int line = 0; line < 4; ++line) {
+                shown << accessible(QString("lvttlPaintBox%1").arg(line))->text(QAccessible::Value);
+            }
+            return shown.join("");
+        };
+        QCOMPARE(values(), QString("0000000000000000"
+                                   "0000"));
+
+        board_->registers = {{tarvel::IsoInputReg, 0x0008}, {tarvel::LvttlDataReg, 0x10}};
+        form_->InputReadTimerTimer();
+        QCOMPARE(values(), QString("0001000000000000"
+                                   "0010"));
+
+        // A click shows at once: the panel holds the byte it wrote.
+        form_->findChild<QAbstractButton*>("lvttlSetButton1")->click();
+        QCOMPARE(values(), QString("0001000000000000"
+                                   "0110"));
+    }
+
+    void togglesSayWhetherTheyAreDown() {
+        QAccessibleInterface* output = accessible("IOGroupOutputButton1");
+        QVERIFY(output->state().checkable);
+        QVERIFY(!output->state().checked);
+        form_->findChild<QAbstractButton*>("IOGroupOutputButton1")->click();
+        QVERIFY(output->state().checked);
+        QVERIFY(!accessible("IOGroupInputButton1")->state().checked);
+    }
+};
+
+QTEST_MAIN(tst_Accessibility)
+#include "tst_accessibility.moc"
