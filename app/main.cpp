@@ -3,9 +3,12 @@
 #include "zeltix_driver.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(
+        QIcon::fromTheme("tarvel-panel", QIcon(":/icons/tarvel-panel.svg")));
     TForm1 window(tarvel::zeltixDriver());
     Form1 = &window;
     window.show();

@@ -26,9 +26,10 @@ ensure_debian_packages() {
 }
 
 # What building the program needs, and the fonts its layout is measured against.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation fonts-cantarell)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev
+    fonts-liberation fonts-cantarell)
 
 # What the tests need besides: GoogleTest, a virtual display and pointer events for it, and
 # the static checks.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev
-    clang-format clang-tidy cppcheck python3)
+    clang-format clang-tidy cppcheck python3 desktop-file-utils)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and starts the installed program there, against
+# the simulated board, on a virtual display of its own.
+#   install_test.sh BUILD_DIR LIBDIR
+set -euo pipefail
+build=$1
+libdir=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for file in bin/tarvel-panel bin/zeltix-sim "$libdir/libZELTIX.so" \
+    share/applications/tarvel-panel.desktop \
+    share/icons/hicolor/scalable/apps/tarvel-panel.svg; do
+    [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+desktop-file-validate "$prefix/share/applications/tarvel-panel.desktop"
+
+# The installed program binds the installed library, not the build tree's.
+bound=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/tarvel-panel" | awk '/libZELTIX.so/ {print $3}')
+if [ "$(realpath "$bound")" != "$(realpath "$prefix/$libdir/libZELTIX.so")" ]; then
+    echo "the installed program binds $bound"
+    exit 1
+fi
+
+export ZELTIX_SIM_STATE="$prefix/board.state"
+"$prefix/bin/zeltix-sim" inputs 0x0001 >/dev/null
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
+    "$1/bin/tarvel-panel" &
+    panel=$!
+    if ! timeout 20 xdotool search --sync --onlyvisible --name "^Tarvel Family Sample Program$" >/dev/null; then
+        echo "the installed program opened no window"
+        exit 1
+    fi
+    kill -0 $panel
+    kill $panel
+' _ "$prefix"
+echo "installed and started from $prefix"
