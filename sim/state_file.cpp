@@ -39,7 +39,8 @@ std::string quoted(const std::filesystem::path& path) {
 }
 
 StateFileError refusal(const std::filesystem::path& path, const std::string& why) {
-    return StateFileError("refusing the simulated board's state file " + quoted(path) + ": " + why);
+    StateFileError error("refusing the simulated board's state file " + quoted(path) + ": " + why);
+    return error;
 }
 
 std::string wrongSize(std::uint64_t size) {

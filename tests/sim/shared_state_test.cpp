@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tarvel::sim {
 namespace {
@@ -34,47 +39,44 @@ bool linesEqual(const SimState& a, const SimState& b) {
     return packLines(a) == packLines(b);
 }
 
-TEST(SharedStateTest, ReadsNeverSeeATornWriteFromAnotherProcess) {
+// The writer works through a mapping of its own, as zeltix-sim does from its own process.
+TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
     SharedState reader = SharedState::openFile(path);
     reader.storeBoardCount(allLow().boardCount);
 
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        // The child hammers the file through a mapping of its own, as zeltix-sim would.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
         SharedState state = SharedState::openFile(path);
         for (int i = 0; i < 200000; ++i) {
             const SimState next = (i % 2 == 0) ? allHigh() : allLow();
             state.updateLines([&](SimState& lines) { unpackLines(packLines(next), lines); });
             state.storeBoardCount(next.boardCount);
         }
-        ::_exit(0);
-    }
+        done = true;
+    });
 
-    long reads = 0;
-    long torn = 0;
-    int status = 0;
     // The line registers move as one word and the board count as another: each must be
     // wholly one state or the other.
-    while (::waitpid(writer, &status, WNOHANG) == 0) {
-        for (int i = 0; i < 1000; ++i) {
-            const SimState seen = reader.load();
-            ++reads;
-            if (!linesEqual(seen, allLow()) && !linesEqual(seen, allHigh())) {
-                ++torn;
-            }
-            if (seen.boardCount != 0 && seen.boardCount != 0xFFFFFFFF) {
-                ++torn;
-            }
+    long reads = 0;
+    long torn = 0;
+    while (!done) {
+        const SimState seen = reader.load();
+        ++reads;
+        if (!linesEqual(seen, allLow()) && !linesEqual(seen, allHigh())) {
+            ++torn;
+        }
+        if (seen.boardCount != 0 && seen.boardCount != 0xFFFFFFFF) {
+            ++torn;
         }
     }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    writer.join();
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     EXPECT_GT(reads, 0);
 }
 
+#if !defined(_WIN32)
 TEST(SharedStateTest, UpdatesFromTwoProcessesAtOnceAreNeverLost) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
@@ -107,15 +109,16 @@ TEST(SharedStateTest, UpdatesFromTwoProcessesAtOnceAreNeverLost) {
     EXPECT_EQ(after.lvttlData, static_cast<std::uint8_t>(Flips));
 }
 
+#endif
+
 TEST(SharedStateTest, SurvivesGarbageWrittenOverAMappedFile) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
     SharedState state = SharedState::openFile(path);
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    const std::string garbage(StateFileSize, '\xFF');
-    ASSERT_EQ(::write(fd, garbage.data(), garbage.size()), ssize_t{StateFileSize});
-    ::close(fd);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file << std::string(StateFileSize, '\xFF');
+    }
 
     // Whatever the file holds now, reads give values within each register's width.
     const SimState seen = state.load();
@@ -124,6 +127,8 @@ TEST(SharedStateTest, SurvivesGarbageWrittenOverAMappedFile) {
     EXPECT_TRUE(state.intact());
 }
 
+#if !defined(_WIN32)
+// Windows refuses to cut a mapped file short at all.
 TEST(SharedStateTest, NoticesTheFileCutShort) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
@@ -133,6 +138,8 @@ TEST(SharedStateTest, NoticesTheFileCutShort) {
     EXPECT_FALSE(state.intact());
     EXPECT_TRUE(SharedState::inMemory().intact());
 }
+
+#endif
 
 } // namespace
 } // namespace tarvel::sim

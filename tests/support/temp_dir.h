@@ -1,4 +1,5 @@
-// A fresh directory for one test, removed with everything in it afterwards.
+// A fresh directory for one test, removed with everything in it afterwards; and the few
+// file and environment helpers the tests share, on every platform.
 #pragma once
 
 #include <filesystem>
@@ -20,5 +21,8 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& contents);
+
+void setEnv(const std::string& name, const std::string& value);
+void unsetEnv(const std::string& name);
 
 } // namespace tarvel::testing

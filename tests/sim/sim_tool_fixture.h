@@ -1,0 +1,50 @@
+// zeltix-sim run in-process on a state file of the test's own.
+#pragma once
+
+#include "sim_cli.h"
+#include "state_file.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarvel::sim {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Each test gets its own state file, named as the tests' users name theirs.
+class SimToolTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::setEnv("ZELTIX_SIM_STATE", statePath().string()); }
+    void TearDown() override { testing::unsetEnv("ZELTIX_SIM_STATE"); }
+
+    std::filesystem::path statePath() const { return dir_.path() / "board.state"; }
+
+    static ToolRun run(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = runSimTool(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    SimState stateNow() const { return SharedState::openFile(statePath()).load(); }
+
+    testing::TempDir dir_;
+};
+
+// A state file as the stand-in writes it fresh.
+inline std::string validState() {
+    std::string bytes(StateFileSize, '\0');
+    writeInitialState(reinterpret_cast<std::byte*>(bytes.data()));
+    return bytes;
+}
+
+} // namespace tarvel::sim

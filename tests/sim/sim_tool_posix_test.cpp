@@ -1,0 +1,120 @@
+// zeltix-sim against what only a POSIX system lets one plant: symbolic links, files of other
+// users, and a shared temporary directory.
+#include "sim_tool_fixture.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvel::sim {
+namespace {
+
+using tarvel::testing::readFile;
+using tarvel::testing::TempDir;
+using tarvel::testing::writeFile;
+
+TEST_F(SimToolTest, NewStateFileIsPrivate) {
+    ASSERT_EQ(run({}).status, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(statePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SimToolTest, NeverOpensThroughASymbolicLink) {
+    const auto target = dir_.path() / "elsewhere.state";
+    writeFile(target, validState());
+    std::filesystem::create_symlink(target, statePath());
+
+    const ToolRun result = run({"inputs", "0xFFFF"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("symbolic link"), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(target), validState());
+}
+
+TEST_F(SimToolTest, DanglingSymbolicLinkCreatesNothing) {
+    const auto target = dir_.path() / "planted.state";
+    std::filesystem::create_symlink(target, statePath());
+
+    EXPECT_EQ(run({"reset"}).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(SimToolTest, RefusesAnotherUsersFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    writeFile(statePath(), validState());
+    ASSERT_EQ(::chown(statePath().c_str(), 65534, 65534), 0);
+
+    const ToolRun result = run({"inputs", "0xFFFF"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("belongs to another user"), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(statePath()), validState());
+}
+
+TEST_F(SimToolTest, RefusesADirectoryInItsPlace) {
+    std::filesystem::create_directory(statePath());
+    const ToolRun result = run({"show"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(statePath().string()), std::string::npos) << result.err;
+}
+
+// Without ZELTIX_SIM_STATE or XDG_RUNTIME_DIR the state goes to a private directory under the
+// temporary directory, which someone else may have planted first.
+class DefaultStatePathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"ZELTIX_SIM_STATE", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+        ::setenv("TMPDIR", dir_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        }
+    }
+    std::filesystem::path userDir() const {
+        return dir_.path() / ("zeltix-sim-" + std::to_string(::geteuid()));
+    }
+
+    TempDir dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DefaultStatePathTest, PrefersTheNamedFileThenTheRuntimeDirectory) {
+    ::setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
+    EXPECT_EQ(defaultStatePath(), "/run/user/4242/zeltix-sim.state");
+    ::setenv("ZELTIX_SIM_STATE", "/somewhere/board.state", 1);
+    EXPECT_EQ(defaultStatePath(), "/somewhere/board.state");
+}
+
+TEST_F(DefaultStatePathTest, MakesAPrivateDirectory) {
+    EXPECT_EQ(defaultStatePath(), userDir() / "state");
+    struct stat info {};
+    ASSERT_EQ(::lstat(userDir().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(DefaultStatePathTest, RefusesADirectoryOthersCanEnter) {
+    std::filesystem::create_directory(userDir());
+    ::chmod(userDir().c_str(), 0755);
+    EXPECT_THROW(defaultStatePath(), StateFileError);
+}
+
+TEST_F(DefaultStatePathTest, RefusesASymbolicLinkForTheDirectory) {
+    std::filesystem::create_directory(dir_.path() / "planted");
+    ::chmod((dir_.path() / "planted").c_str(), 0700);
+    std::filesystem::create_directory_symlink(dir_.path() / "planted", userDir());
+    EXPECT_THROW(defaultStatePath(), StateFileError);
+}
+
+} // namespace
+} // namespace tarvel::sim

@@ -1,0 +1,45 @@
+// The stand-in library bound through its import library, as the program binds the board
+// maker's: the four functions exported by their plain names, and what they answer.
+#include "ZELTIX.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+void* exported(const char* name) {
+#if defined(_WIN32)
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ZELTIX.dll"), name));
+#else
+    void* library = dlopen("libZELTIX.so", RTLD_NOW | RTLD_NOLOAD);
+    return library == nullptr ? nullptr : dlsym(library, name);
+#endif
+}
+
+TEST(ZeltixLibrary, ExportsTheFourFunctionsAndAnswersAsABoard) {
+    tarvel::testing::TempDir dir;
+    tarvel::testing::setEnv("ZELTIX_SIM_STATE", (dir.path() / "board.state").string());
+
+    EXPECT_EQ(GetNumCards(), 1u);
+    for (const char* name : {"GetNumCards", "RelInPort", "RelInPortB", "RelOutPortB"}) {
+        EXPECT_NE(exported(name), nullptr) << name << " is not exported by that name";
+    }
+    EXPECT_EQ(RelInPort(0, 0), 0u);
+    RelOutPortB(0, 17, 0x03); // both groups output
+    RelOutPortB(0, 16, 0x11);
+    EXPECT_EQ(RelInPortB(0, 16), 0x11u);
+    EXPECT_EQ(RelInPortB(0, 17), 0u) << "the direction register is write-only";
+    EXPECT_EQ(RelInPortB(1, 16), 0u) << "there is no second board";
+    RelOutPortB(0, 17, 0x00); // inputs again: the outside levels, all low, read back
+    EXPECT_EQ(RelInPortB(0, 16), 0x00u);
+}
+
+} // namespace
