@@ -43,8 +43,9 @@ double median(std::vector<double> values) {
 }
 
 class Display {
-  public:
-    Display() : connection_(xcb_connect(nullptr, nullptr)) {
+public:
+    Display()
+        : connection_(xcb_connect(nullptr, nullptr)) {
         if (xcb_connection_has_error(connection_) != 0) {
             std::fprintf(stderr, "bench_panel: no X display\n");
             std::exit(1);
@@ -85,9 +86,9 @@ class Display {
 
     // The colour of one pixel of a window, as 0xRRGGBB.
     std::uint32_t pixel(xcb_window_t window, int x, int y) {
-        const auto cookie = xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                                          static_cast<std::int16_t>(x),
-                                          static_cast<std::int16_t>(y), 1, 1, ~0u);
+        const auto cookie =
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u);
         xcb_get_image_reply_t* reply = xcb_get_image_reply(connection_, cookie, nullptr);
         if (reply == nullptr) {
             return 0xFFFFFFFF;
@@ -98,7 +99,7 @@ class Display {
         return value & 0xFFFFFF;
     }
 
-  private:
+private:
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
 };
@@ -235,11 +236,13 @@ int main(int argc, char** argv) {
                Clock::now() - changed < 5s) {
             std::this_thread::sleep_for(1ms);
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - changed).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - changed).count());
     }
     const double worst = *std::max_element(latencies.begin(), latencies.end());
-    std::printf("| Board change to lamp | median %.0f ms, worst %.0f ms | | | 1000 ms + a frame | %s |\n",
-                median(latencies), worst, worst <= 1000 + 17 ? "met" : "missed");
+    std::printf(
+        "| Board change to lamp | median %.0f ms, worst %.0f ms | | | 1000 ms + a frame | %s |\n",
+        median(latencies), worst, worst <= 1000 + 17 ? "met" : "missed");
     stop(pid);
     return 0;
 }
