@@ -35,7 +35,11 @@ template <typename T> void writePlain(std::byte* bytes, std::size_t at, T value)
 } // namespace
 
 std::string quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "\"" + string + "\"".
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
 }
 
 StateFileError refusal(const std::filesystem::path& path, const std::string& why) {
