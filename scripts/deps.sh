@@ -33,3 +33,6 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev
 # the static checks.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev
     clang-format clang-tidy cppcheck python3 desktop-file-utils)
+
+# The Windows cross-build and Wine to run what it builds.
+WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
