@@ -162,8 +162,8 @@ private:
 } // namespace
 
 std::filesystem::path defaultStatePath() {
-    if (const char* named = std::getenv("ZELTIX_SIM_STATE"); named != nullptr && *named != 0) {
-        return std::filesystem::u8path(named);
+    if (const wchar_t* named = _wgetenv(L"ZELTIX_SIM_STATE"); named != nullptr && *named != 0) {
+        return named;
     }
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
     if (local == nullptr || *local == 0) {
