@@ -71,14 +71,17 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
 }
 
 void TForm1::applyFonts() {
-    QFont windowFont = font();
-    windowFont.setPixelSize(FontPixelSize);
-    setFont(windowFont);
+    // Every caption is plain Latin text that the chosen font covers, so there is no need for
+    // Qt to prepare fallback fonts for other scripts, a costly fontconfig search per font.
+    const auto layoutFont = [](QFont font) {
+        font.setPixelSize(FontPixelSize);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        return font;
+    };
+    setFont(layoutFont(font()));
     for (QWidget* control : findChildren<QWidget*>()) {
         if (control->testAttribute(Qt::WA_SetFont)) {
-            QFont own = control->font();
-            own.setPixelSize(FontPixelSize);
-            control->setFont(own);
+            control->setFont(layoutFont(control->font()));
         }
     }
     // The indicator boxes' font is white; the canvas writes the lamp's text in it.
