@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "fake_board.h"
+#include "find_control.h"
 #include "registers.h"
 
 #include <QAccessible>
@@ -18,11 +19,7 @@ private:
     std::unique_ptr<TForm1> form_;
 
     QAccessibleInterface* accessible(const QString& name) {
-        auto* control = form_->findChild<QWidget*>(name);
-        if (control == nullptr) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return QAccessible::queryAccessibleInterface(control);
+        return QAccessible::queryAccessibleInterface(findControl<QWidget>(form_.get(), name));
     }
 
 private slots:

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "fake_board.h"
+#include "find_control.h"
 #include "indicator_box.h"
 #include "registers.h"
 
@@ -55,11 +56,7 @@ private:
     }
 
     template <typename T> T* control(const QString& name) {
-        auto* found = form_->findChild<T*>(name);
-        if (found == nullptr) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return found;
+        return findControl<T>(form_.get(), name);
     }
 
     void tick(std::uint32_t isoInputs, std::uint32_t lvttl) {

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "fake_board.h"
+#include "find_control.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -137,12 +138,8 @@ private:
         });
     }
 
-    template <typename T> T* control(const char* name) {
-        auto* found = form_->findChild<T*>(name);
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+    template <typename T> T* control(const QString& name) {
+        return findControl<T>(form_.get(), name);
     }
 
     QList<QRect> allGeometries() {
