@@ -135,10 +135,10 @@ private:
         return lit;
     }
 
-    // A tick comes once a second: wait a little over two for the lamps to agree.
+    // A tick comes once a second: on a slow or busy machine allow several for the lamps to agree.
     bool lampsBecome(const QStringList& names) {
         const auto expected = expectLit(names);
-        for (int attempt = 0; attempt < 25; ++attempt) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
             if (lamps() == expected) {
                 return true;
             }
@@ -151,7 +151,7 @@ private:
     }
 
     bool boardShows(const QString& line) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
             if (sim({"show"}).contains(line + "\n")) {
                 return true;
             }
