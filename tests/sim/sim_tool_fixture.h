@@ -5,6 +5,7 @@
 #include "state_file.h"
 
 #include "temp_dir.h"
+#include "valid_state.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,5 @@ protected:
 
     testing::TempDir dir_;
 };
-
-// A state file as the stand-in writes it fresh.
-inline std::string validState() {
-    std::string bytes(StateFileSize, '\0');
-    writeInitialState(reinterpret_cast<std::byte*>(bytes.data()));
-    return bytes;
-}
 
 } // namespace tarvel::sim

@@ -71,13 +71,13 @@ protected:
         for (const char* name : {"ZELTIX_SIM_STATE", "XDG_RUNTIME_DIR", "TMPDIR"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            ::unsetenv(name);
+            testing::unsetEnv(name);
         }
-        ::setenv("TMPDIR", dir_.path().c_str(), 1);
+        testing::setEnv("TMPDIR", dir_.path().string());
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) {
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+            value ? testing::setEnv(name, *value) : testing::unsetEnv(name);
         }
     }
     std::filesystem::path userDir() const {
@@ -89,9 +89,9 @@ protected:
 };
 
 TEST_F(DefaultStatePathTest, PrefersTheNamedFileThenTheRuntimeDirectory) {
-    ::setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
+    testing::setEnv("XDG_RUNTIME_DIR", "/run/user/4242");
     EXPECT_EQ(defaultStatePath(), "/run/user/4242/zeltix-sim.state");
-    ::setenv("ZELTIX_SIM_STATE", "/somewhere/board.state", 1);
+    testing::setEnv("ZELTIX_SIM_STATE", "/somewhere/board.state");
     EXPECT_EQ(defaultStatePath(), "/somewhere/board.state");
 }
 

@@ -3,6 +3,7 @@
 #include "state_file.h"
 
 #include "temp_dir.h"
+#include "valid_state.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,6 @@ TEST_F(StandInLibraryTest, AnswersFromTheSharedState) {
     const SimState after = state.load();
     EXPECT_EQ(after.lvttlData, 0x11);
     EXPECT_EQ(after.lvttlDir, 0x03);
-}
-
-std::string validState() {
-    std::string bytes(StateFileSize, '\0');
-    writeInitialState(reinterpret_cast<std::byte*>(bytes.data()));
-    return bytes;
 }
 
 struct UntrustedCase {
