@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -105,6 +106,22 @@ private:
     std::byte* bytes_;
 };
 
+// The system's temporary directory, or why there is none: TMPDIR may name something missing or
+// not a directory at all.
+std::filesystem::path temporaryDirectory() {
+    std::error_code error;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(error);
+    if (error) {
+        const char* named = std::getenv("TMPDIR");
+        throw StateFileError(
+            "cannot use the temporary directory" +
+            (named != nullptr && *named != 0 ? " " + quoted(named) : std::string()) + ": " +
+            error.message() + "; set ZELTIX_SIM_STATE to name a file for the " +
+            "simulated board's state");
+    }
+    return dir;
+}
+
 } // namespace
 
 std::filesystem::path defaultStatePath() {
@@ -116,7 +133,7 @@ std::filesystem::path defaultStatePath() {
         return std::filesystem::path(runtime) / "zeltix-sim.state";
     }
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zeltix-sim-" + std::to_string(::geteuid()));
+        temporaryDirectory() / ("zeltix-sim-" + std::to_string(::geteuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         throw StateFileError("cannot create the directory " + quoted(dir) + ": " +
                              systemError(errno));

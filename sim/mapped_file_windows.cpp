@@ -80,7 +80,10 @@ std::vector<BYTE> currentUser() {
 void createStateFile(const std::filesystem::path& path) {
     std::vector<BYTE> user = currentUser();
     wchar_t* userText = nullptr;
-    ConvertSidToStringSidW(user.data(), &userText);
+    if (!ConvertSidToStringSidW(user.data(), &userText)) {
+        throw StateFileError("cannot create the simulated board's state file " + quoted(path) +
+                             ": " + systemError(GetLastError()));
+    }
     const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(userText) + L")";
     LocalFree(userText);
     PSECURITY_DESCRIPTOR descriptor = nullptr;

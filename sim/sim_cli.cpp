@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <ostream>
@@ -34,7 +35,7 @@ Numbers are decimal, or hexadecimal with 0x. The state lives in the file named b
 ZELTIX_SIM_STATE, else in $XDG_RUNTIME_DIR/zeltix-sim.state, else in a private
 directory of yours under the system's temporary directory.
 
-Exit status: 0 done, 1 the state file was refused, 2 bad arguments.
+Exit status: 0 done, 1 the state could not be used, 2 bad arguments.
 )";
 
 namespace {
@@ -235,7 +236,9 @@ int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         applyCommand(*parsed.command, state);
         out << "State file: " << path.string() << '\n' << describeState(state.load());
         return 0;
-    } catch (const StateFileError& error) {
+    } catch (const std::exception& error) {
+        // A refused state file, and anything else in the way of the state: a name that cannot
+        // be converted, memory running out.
         err << "zeltix-sim: " << error.what() << '\n';
         return 1;
     }

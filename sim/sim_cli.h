@@ -36,7 +36,7 @@ std::string describeState(const SimState& state);
 
 extern const char* const UsageText;
 
-// Runs the tool: 0 when done, 1 when the state file is refused, 2 for bad arguments.
+// Runs the tool: 0 when done, 1 when the state cannot be used, 2 for bad arguments.
 int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace tarvel::sim

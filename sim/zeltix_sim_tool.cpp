@@ -1,9 +1,20 @@
 // zeltix-sim: shows and steers the simulated board behind the stand-in ZELTIX library.
 #include "sim_cli.h"
 
+#include <cstdio>
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return tarvel::sim::runSimTool(args, std::cout, std::cerr);
+    // The tool reports every failure of its own; what is left to catch here is memory running
+    // out, which must still end in a message and status 1 rather than an abort.
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return tarvel::sim::runSimTool(args, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zeltix-sim: %s\n", error.what());
+    } catch (...) {
+        std::fputs("zeltix-sim: failed\n", stderr);
+    }
+    return 1;
 }

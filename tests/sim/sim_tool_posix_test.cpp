@@ -2,6 +2,9 @@
 // users, and a shared temporary directory.
 #include "sim_tool_fixture.h"
 
+#include "child_process.h"
+#include "unusable_temp_dirs.h"
+
 #include <cstdlib>
 #include <optional>
 
@@ -115,6 +118,38 @@ TEST_F(DefaultStatePathTest, RefusesASymbolicLinkForTheDirectory) {
     std::filesystem::create_directory_symlink(dir_.path() / "planted", userDir());
     EXPECT_THROW(defaultStatePath(), StateFileError);
 }
+
+class UnusableTempDirTest : public DefaultStatePathTest,
+                            public ::testing::WithParamInterface<UnusableTempDirCase> {};
+
+TEST_P(UnusableTempDirTest, IsRefusedAsAnyUnsafePlace) {
+    const auto tmpdir = GetParam().plant(dir_.path());
+    testing::setEnv("TMPDIR", tmpdir.string());
+    try {
+        defaultStatePath();
+        ADD_FAILURE() << "a state path under " << tmpdir;
+    } catch (const StateFileError& error) {
+        EXPECT_NE(std::string(error.what()).find(tmpdir.string()), std::string::npos)
+            << error.what();
+    }
+}
+
+// The tool itself, in a process of its own: whatever it is asked, it says why and exits 1.
+TEST_P(UnusableTempDirTest, TheToolExitsWithOneAndAMessage) {
+    const auto tmpdir = GetParam().plant(dir_.path());
+    for (const char* args : {"", "show", "boards 2"}) {
+        const ChildRun run = runChild(onlyTempDir(tmpdir) + "'" + ZELTIX_SIM_TOOL + "' " + args,
+                                      dir_.path() / "stderr");
+        EXPECT_EQ(run.status, 1) << "zeltix-sim " << args << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << "zeltix-sim " << args;
+        EXPECT_EQ(run.err.rfind("zeltix-sim: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(tmpdir.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("ZELTIX_SIM_STATE"), std::string::npos) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TempDirs, UnusableTempDirTest, ::testing::ValuesIn(UnusableTempDirCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvel::sim

@@ -2,16 +2,16 @@
 // on a fresh or shared state, and how it copes with a state file it must not trust.
 #include "state_file.h"
 
+#include "child_process.h"
 #include "temp_dir.h"
+#include "unusable_temp_dirs.h"
 #include "valid_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvel::sim {
@@ -20,11 +20,6 @@ namespace {
 using tarvel::testing::readFile;
 using tarvel::testing::TempDir;
 using tarvel::testing::writeFile;
-
-struct ProbeRun {
-    std::string out;
-    std::string err;
-};
 
 // What the probe prints on a board of its own: one board, inputs low, and the 0x11 it wrote
 // with both groups set as outputs read back.
@@ -35,26 +30,23 @@ protected:
     std::filesystem::path statePath() const { return dir_.path() / "board.state"; }
 
     // Runs the probe, which is linked against the stand-in, on this test's state file.
-    ProbeRun probe(const std::string& option = "") const {
-        const auto errFile = dir_.path() / "stderr";
-        const std::string command = "ZELTIX_SIM_STATE='" + statePath().string() + "' '" +
-                                    ZELTIX_PROBE + "' " + option + " 2>'" + errFile.string() + "'";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string out;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "probe status " << status;
-        return {out, readFile(errFile)};
+    ChildRun probe(const std::string& option = "") const {
+        return probeIn("ZELTIX_SIM_STATE='" + statePath().string() + "' ", option);
+    }
+
+    // The same in an environment of the caller's: a shell prefix of variable settings.
+    ChildRun probeIn(const std::string& environment, const std::string& option = "") const {
+        ChildRun run =
+            runChild(environment + "'" + ZELTIX_PROBE + "' " + option, dir_.path() / "stderr");
+        EXPECT_EQ(run.status, 0) << "the probe failed or was killed\n" << run.err;
+        return run;
     }
 
     TempDir dir_;
 };
 
 TEST_F(StandInLibraryTest, FreshStateIsOneQuietBoard) {
-    const ProbeRun run = probe();
+    const ChildRun run = probe();
     EXPECT_EQ(run.out, PrivateBoard);
     EXPECT_EQ(run.err, "");
 }
@@ -119,7 +111,7 @@ TEST_P(UntrustedStateTest, GivesAPrivateBoardAndOneWarning) {
     const auto kept = GetParam().plant(statePath());
     const std::string before = readFile(kept);
 
-    const ProbeRun run = probe();
+    const ChildRun run = probe();
 
     EXPECT_EQ(run.out, PrivateBoard);
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
@@ -134,13 +126,31 @@ INSTANTIATE_TEST_SUITE_P(Files, UntrustedStateTest, ::testing::ValuesIn(Untruste
 TEST_F(StandInLibraryTest, FileCutShortWhileInUseGivesAPrivateBoard) {
     SharedState::openFile(statePath()).storeBoardCount(2);
 
-    const ProbeRun run = probe("--cut-short");
+    const ChildRun run = probe("--cut-short");
 
     // The count was read before the cut; the rest comes from the private board.
     EXPECT_EQ(run.out, "cards=2 inputs=0x0000 lvttl=0x11\n");
     EXPECT_NE(run.err.find("cut short while in use"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
+
+class UnusableTempDirLibraryTest : public StandInLibraryTest,
+                                   public ::testing::WithParamInterface<UnusableTempDirCase> {};
+
+TEST_P(UnusableTempDirLibraryTest, GivesAPrivateBoardAndOneWarning) {
+    const auto tmpdir = GetParam().plant(dir_.path());
+
+    const ChildRun run = probeIn(onlyTempDir(tmpdir));
+
+    EXPECT_EQ(run.out, PrivateBoard);
+    EXPECT_NE(run.err.find(tmpdir.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("using a private simulated board"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(TempDirs, UnusableTempDirLibraryTest,
+                         ::testing::ValuesIn(UnusableTempDirCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvel::sim
