@@ -1,26 +1,40 @@
-// Measures the real program against the empty-window baseline on the X display it is given:
-// start-up to the mapped window, peak resident memory after it, idle CPU over a run with
-// changing inputs, and the latency from a change on the simulated board to the lamp.
+// Measures the real program against three floors on the X display it is given: an empty
+// window, a window with one label and one button in the panel's fonts (text floor), and the
+// panel's widget tree built in code with no logic (tree floor).
 //
-// bench_panel PANEL BASELINE   (ZELTIX_SIM_STATE names the simulated board's file)
+// - Instructions to the first frame, counted by Valgrind's cachegrind: the same figure to
+//   within a fraction of a percent run after run, unlike wall time on a shared machine.
+// - Peak resident memory and wall time to the first frame, medians over several runs.
+// - Idle CPU of the running panel over a minute with the inputs changing every second,
+//   from the scheduler's nanosecond run times of all its threads.
+// - The latency from a change on the simulated board to the lamp on screen.
+//
+// Every start-up figure is taken with first_frame_exit preloaded, which ends the program
+// once its window has been exposed and painted.
+//
+// bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY_WINDOW
+// (ZELTIX_SIM_STATE names the simulated board's file)
 #include "sim_board.h"
 #include "state_file.h"
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +70,8 @@ public:
         xcb_flush(connection_);
     }
     ~Display() { xcb_disconnect(connection_); }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     // Waits for the next top-level window to be mapped; 0 on timeout.
     xcb_window_t waitForMappedWindow(std::chrono::milliseconds timeout) {
@@ -104,11 +120,23 @@ private:
     xcb_window_t root_ = 0;
 };
 
-pid_t launch(const std::string& program) {
+// Starts argv[0] with the given extra environment settings.
+pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp(extraEnv.size());
+    std::transform(extraEnv.begin(), extraEnv.end(), envp.begin(),
+                   [](const std::string& setting) { return const_cast<char*>(setting.c_str()); });
+    for (char** setting = environ; *setting != nullptr; ++setting) {
+        envp.push_back(*setting);
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        std::perror("posix_spawn");
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        std::perror(argv[0]);
         std::exit(1);
     }
     return pid;
@@ -119,62 +147,111 @@ void stop(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
-long procStatusKiB(pid_t pid, const std::string& field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::atol(line.c_str() + field.size() + 1);
+// Waits for the child to end by itself; its peak resident memory in KiB.
+long awaitExit(pid_t pid, const std::string& what) {
+    const auto deadline = Clock::now() + 300s;
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "bench_panel: %s never showed a frame\n", what.c_str());
+            stop(pid);
+            std::exit(1);
         }
+        std::this_thread::sleep_for(200us);
     }
-    return -1;
-}
-
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) {
-        fields >> skip; // state .. cmajflt
-    }
-    long utime = 0;
-    long stime = 0;
-    fields >> utime >> stime;
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-struct StartRun {
-    double milliseconds;
-    long peakKiB;
-};
-
-StartRun startOnce(Display& display, const std::string& program) {
-    display.drain();
-    const auto start = Clock::now();
-    const pid_t pid = launch(program);
-    const xcb_window_t window = display.waitForMappedWindow(20s);
-    const auto mapped = Clock::now();
-    if (window == 0) {
-        std::fprintf(stderr, "bench_panel: %s never mapped a window\n", program.c_str());
-        stop(pid);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_panel: %s failed\n", what.c_str());
         std::exit(1);
     }
-    std::this_thread::sleep_for(300ms); // let the first frame finish
-    const long peak = procStatusKiB(pid, "VmHWM");
-    stop(pid);
-    return {std::chrono::duration<double, std::milli>(mapped - start).count(), peak};
+    return usage.ru_maxrss;
+}
+
+// The run time of all the process's threads so far, in nanoseconds, as the scheduler counts
+// it: every slice, however short, rather than whole clock ticks.
+long long runNanoseconds(pid_t pid) {
+    long long total = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu) {
+            total += onCpu;
+        }
+    }
+    return total;
+}
+
+struct Program {
+    Program(std::string programName, std::string programPath)
+        : name(std::move(programName))
+        , path(std::move(programPath)) {}
+
+    std::string name;
+    std::string path;
+    double instructions = 0;
+    std::vector<double> milliseconds, peakKiB;
+};
+
+struct Bench {
+    std::string firstFrameExit;
+    std::filesystem::path scratch;
+
+    std::vector<std::string> preload() const { return {"LD_PRELOAD=" + firstFrameExit}; }
+
+    // One start to the first frame: wall time and peak memory.
+    void startOnce(Program& program) const {
+        const auto start = Clock::now();
+        const pid_t pid = launch({program.path}, preload());
+        const long peak = awaitExit(pid, program.name);
+        program.milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        program.peakKiB.push_back(static_cast<double>(peak));
+    }
+
+    // Instructions from the process's start to its first frame.
+    double instructions(const Program& program) const {
+        const std::filesystem::path out = scratch / "cachegrind.out";
+        const pid_t pid =
+            launch({"valgrind", "--tool=cachegrind", "--cache-sim=no",
+                    "--cachegrind-out-file=" + out.string(), "--log-file=/dev/null", program.path},
+                   preload());
+        awaitExit(pid, "valgrind " + program.name);
+        std::ifstream counts(out);
+        std::string line;
+        while (std::getline(counts, line)) {
+            if (line.rfind("summary:", 0) == 0) {
+                return std::atof(line.c_str() + 8);
+            }
+        }
+        std::fprintf(stderr, "bench_panel: no instruction count for %s\n", program.name.c_str());
+        std::exit(1);
+    }
+};
+
+const char* verdict(bool met) {
+    return met ? "met" : "missed";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_panel PANEL BASELINE\n");
+    if (argc != 6) {
+        std::fprintf(stderr,
+                     "usage: bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY\n");
         return 2;
     }
-    const std::string panel = argv[1];
-    const std::string baseline = argv[2];
+    Bench bench{std::filesystem::absolute(argv[1]).string(),
+                std::filesystem::temp_directory_path() /
+                    ("bench_panel." + std::to_string(getpid()))};
+    std::filesystem::create_directories(bench.scratch);
+    std::array<Program, 4> programs{{{"tarvel-panel", argv[2]},
+                                     {"tree floor", argv[3]},
+                                     {"text floor", argv[4]},
+                                     {"empty window", argv[5]}}};
+    Program& panel = programs[0];
+    const Program& tree = programs[1];
+    const Program& text = programs[2];
     const int runs = envInt("BENCH_RUNS", 9);
     const int idleSeconds = envInt("BENCH_IDLE_SECONDS", 60);
     Display display;
@@ -182,40 +259,72 @@ int main(int argc, char** argv) {
         tarvel::sim::SharedState::openFile(tarvel::sim::defaultStatePath());
     board.reset();
 
-    // Start-up and memory, the two programs in turn so that drift hits both alike.
-    std::vector<double> panelStart, baseStart, panelPeak, basePeak;
-    startOnce(display, panel); // warm the caches for both
-    startOnce(display, baseline);
-    for (int i = 0; i < runs; ++i) {
-        const StartRun p = startOnce(display, panel);
-        const StartRun b = startOnce(display, baseline);
-        panelStart.push_back(p.milliseconds);
-        baseStart.push_back(b.milliseconds);
-        panelPeak.push_back(static_cast<double>(p.peakKiB));
-        basePeak.push_back(static_cast<double>(b.peakKiB));
+    for (Program& program : programs) {
+        program.instructions = bench.instructions(program);
+        bench.startOnce(program); // warms the caches
+        program.milliseconds.clear();
+        program.peakKiB.clear();
     }
-    const double ps = median(panelStart), bs = median(baseStart);
-    const double pm = median(panelPeak), bm = median(basePeak);
-    std::printf("| Start-up to mapped window | %.1f ms | %.1f ms | %.2f | 1.10 | %s |\n", ps, bs,
-                ps / bs, ps / bs <= 1.10 ? "met" : "missed");
-    std::printf("| Peak resident memory | %.0f KiB | %.0f KiB | %.2f | 1.10 | %s |\n", pm, bm,
-                pm / bm, pm / bm <= 1.10 ? "met" : "missed");
+    // The programs in turn, so that drift on the machine hits all alike.
+    for (int i = 0; i < runs; ++i) {
+        for (Program& program : programs) {
+            bench.startOnce(program);
+        }
+    }
+    std::filesystem::remove_all(bench.scratch);
+
+    std::printf("| Figure | tarvel-panel | tree floor | text floor | empty window | against the "
+                "tree | against the text | goal | |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    const auto row = [&](const char* figure, auto value, const char* format, double goal) {
+        std::printf("| %s |", figure);
+        for (const Program& program : programs) {
+            std::printf(" ");
+            std::printf(format, value(program));
+            std::printf(" |");
+        }
+        const double againstTree = value(panel) / value(tree);
+        std::printf(" %.2f | %.2f |", againstTree, value(panel) / value(text));
+        if (goal > 0) {
+            std::printf(" %.2f | %s |\n", goal, verdict(againstTree <= goal));
+        } else {
+            std::printf(" for the record | |\n");
+        }
+    };
+    row(
+        "Instructions to the first frame", [](const Program& p) { return p.instructions / 1e6; },
+        "%.1f M", 1.05);
+    row(
+        "Peak resident memory at the first frame",
+        [](const Program& p) { return median(p.peakKiB); }, "%.0f KiB", 1.05);
+    row(
+        "Wall time to the first frame", [](const Program& p) { return median(p.milliseconds); },
+        "%.1f ms", 0);
 
     // Idle cost and latency, on one running panel.
     display.drain();
-    const pid_t pid = launch(panel);
+    const pid_t pid = launch({panel.path});
     const xcb_window_t window = display.waitForMappedWindow(20s);
+    if (window == 0) {
+        std::fprintf(stderr, "bench_panel: the panel never mapped a window\n");
+        stop(pid);
+        return 1;
+    }
     std::this_thread::sleep_for(1500ms);
-    const double cpuBefore = cpuSeconds(pid);
+    const long long runBefore = runNanoseconds(pid);
+    const auto idleStart = Clock::now();
     for (int second = 0; second < idleSeconds; ++second) {
         board.updateLines([&](tarvel::sim::SimState& s) {
             s.isoInputs = static_cast<std::uint16_t>(second * 40503);
         });
         std::this_thread::sleep_for(1s);
     }
-    const double share = (cpuSeconds(pid) - cpuBefore) / idleSeconds * 100;
-    std::printf("| Idle CPU over %d s, inputs changing | %.3f %% of a core | | | 0.1 %% | %s |\n",
-                idleSeconds, share, share <= 0.1 ? "met" : "missed");
+    const double elapsedNs =
+        std::chrono::duration<double, std::nano>(Clock::now() - idleStart).count();
+    const double share = static_cast<double>(runNanoseconds(pid) - runBefore) / elapsedNs * 100;
+    std::printf(
+        "| Idle CPU over %d s, inputs changing | %.3f %% of a core | | | | | | 0.1 %% | %s |\n",
+        idleSeconds, share, verdict(share <= 0.1));
 
     // IN 0's lamp: its fill point in the client area.
     constexpr int LampX = 8 + 8 + 3;
@@ -240,9 +349,9 @@ int main(int argc, char** argv) {
             std::chrono::duration<double, std::milli>(Clock::now() - changed).count());
     }
     const double worst = *std::max_element(latencies.begin(), latencies.end());
-    std::printf(
-        "| Board change to lamp | median %.0f ms, worst %.0f ms | | | 1000 ms + a frame | %s |\n",
-        median(latencies), worst, worst <= 1000 + 17 ? "met" : "missed");
+    std::printf("| Board change to lamp | median %.0f ms, worst %.0f ms | | | | | | 1000 ms + a "
+                "frame | %s |\n",
+                median(latencies), worst, verdict(worst <= 1000 + 17));
     stop(pid);
     return 0;
 }

@@ -34,5 +34,9 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev
     clang-format clang-tidy cppcheck python3 desktop-file-utils)
 
+# What ./bench.sh needs besides the build: Google Benchmark, Valgrind to count instructions,
+# and a virtual display with a client library to watch it.
+BENCH_PACKAGES=(libbenchmark-dev valgrind xvfb xauth libxcb1-dev)
+
 # The Windows cross-build and Wine to run what it builds.
 WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
