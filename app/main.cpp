@@ -1,5 +1,6 @@
 // The program's entry: the application, the one window, the event loop.
 #include "Unit1.h"
+#include "layout_fonts.h"
 #include "zeltix_driver.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    tarvel::substituteMissingLayoutFonts();
     QApplication::setWindowIcon(
         QIcon::fromTheme("tarvel-panel", QIcon(":/icons/tarvel-panel.svg")));
     TForm1 window(tarvel::zeltixDriver());

@@ -18,15 +18,6 @@ namespace {
 // The layout's fonts are sized in pixels (8 points at 96 dpi), which Designer cannot store.
 constexpr int FontPixelSize = 11;
 
-// Where the layout's fonts are missing, these are the closest in width: the labels were laid
-// out for the originals and must still end inside their panels. A substitute is only tried
-// when its family is not installed, so there is no need to ask first; asking would make
-// fontconfig resolve both names before the window is even built.
-void substituteMissingFonts() {
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Segoe UI", "Cantarell");
-}
-
 // A colour given as the toolkit's 32-bit colour value: blue, green, red from the high byte
 // down. The no-colour value has all three bytes at 255 and so fills white.
 constexpr QRgb fromColourValue(std::uint32_t value) {
@@ -49,7 +40,6 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
     , driver_(driver)
     , showMessage_(std::move(showMessage))
     , InputReadTimer(new QTimer(this)) {
-    substituteMissingFonts();
     setupUi(this);
     applyFonts();
     sizeLabelsToText();
@@ -220,18 +210,31 @@ void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& 
     const int textHeight = metrics.height();
     const tarvel::LampGeometry lamp =
         tarvel::lampGeometry(box.width(), box.height(), textWidth, textHeight);
+    const QColor fill = canvas.brush().color();
 
+    // The lamp is filled pixel by pixel from its worked-out bands, in the screen's own pixels,
+    // so its outline stays one pixel wide and its corners alike at any pixel ratio.
+    const qreal ratio = box.devicePixelRatioF();
+    const auto device = [ratio](int logical) {
+        return qRound(logical * ratio);
+    };
+    const int ellipse = device(tarvel::LampCornerEllipse);
     canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setPen(QPen(box.palette().color(QPalette::Dark), 0));
-    // An aliased outline of a w x h rectangle covers w + 1 pixels, so the rectangle is one
-    // short of the lamp's exclusive right and bottom edges.
-    constexpr qreal CornerRadius = 4; // an 8 x 8 ellipse
-    canvas.drawRoundedRect(
-        QRectF(lamp.left, lamp.top, lamp.right - lamp.left - 1, lamp.bottom - lamp.top - 1),
-        CornerRadius, CornerRadius);
+    canvas.scale(1 / ratio, 1 / ratio);
+    const QColor outline = box.palette().color(QPalette::Dark);
+    for (const tarvel::LampBand& band :
+         tarvel::lampBands(device(lamp.left), device(lamp.top), device(lamp.right),
+                           device(lamp.bottom), ellipse, ellipse)) {
+        const int rows = band.bottom - band.top;
+        canvas.fillRect(QRect(band.left, band.top, band.right - band.left, rows), outline);
+        canvas.fillRect(QRect(band.fillLeft, band.top, band.fillRight - band.fillLeft, rows), fill);
+    }
+    canvas.restore();
+
+    // The text's whole cell is the fill colour behind it, over the outline where they meet.
     const QRect cell(lamp.textX, lamp.textY, textWidth, textHeight);
-    canvas.fillRect(cell, canvas.brush().color());
+    canvas.fillRect(cell, fill);
+    canvas.save();
     canvas.setPen(box.palette().color(QPalette::WindowText));
     canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
     canvas.restore();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include <xcb/xcb.h>
 
@@ -48,14 +49,17 @@ QPoint inputToggle(int group) {
     return IOGroupPanel[group] + QPoint(88 + 37, 56 + 12);
 }
 
-QString run(const QString& program, const QStringList& args,
-            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+// What the program printed, or nothing when it failed.
+std::optional<QString>
+run(const QString& program, const QStringList& args,
+    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, args);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         qWarning() << program << args << "failed:" << process.readAllStandardError();
-        return {};
+        return std::nullopt;
     }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -96,7 +100,8 @@ private:
     QString window_;
     QPoint origin_; // the client area's top-left on the screen
 
-    QString sim(const QStringList& args) { return run(ZELTIX_SIM, args, env_); }
+    bool sim(const QStringList& args) { return run(ZELTIX_SIM, args, env_).has_value(); }
+    QString boardState() { return run(ZELTIX_SIM, {"show"}, env_).value_or(QString()); }
 
     void click(QPoint at) {
         const QPoint screen = origin_ + at;
@@ -152,12 +157,12 @@ private:
 
     bool boardShows(const QString& line) {
         for (int attempt = 0; attempt < 50; ++attempt) {
-            if (sim({"show"}).contains(line + "\n")) {
+            if (boardState().contains(line + "\n")) {
                 return true;
             }
             QTest::qWait(100);
         }
-        qWarning().noquote() << "board never showed" << line << "\n" << sim({"show"});
+        qWarning().noquote() << "board never showed" << line << "\n" << boardState();
         return false;
     }
 
@@ -166,7 +171,7 @@ private slots:
         QVERIFY(dir_.isValid());
         env_.insert("ZELTIX_SIM_STATE", dir_.filePath("board.state"));
         env_.insert("QT_QPA_PLATFORM", "xcb");
-        QVERIFY(!sim({"reset"}).isEmpty());
+        QVERIFY(sim({"reset"}));
 
         panel_.setProcessEnvironment(env_);
         panel_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -174,10 +179,12 @@ private slots:
         QVERIFY(panel_.waitForStarted());
         window_ = run(XDOTOOL, {"search", "--sync", "--onlyvisible", "--name",
                                 "^Tarvel Family Sample Program$"})
+                      .value_or(QString())
                       .split('\n')
                       .first();
         QVERIFY2(!window_.isEmpty(), "the panel's window never appeared");
-        const QString geometry = run(XDOTOOL, {"getwindowgeometry", "--shell", window_});
+        const QString geometry =
+            run(XDOTOOL, {"getwindowgeometry", "--shell", window_}).value_or(QString());
         const auto field = [&](const char* name) {
             return QRegularExpression(QString("%1=(\\d+)").arg(name))
                 .match(geometry)
@@ -197,11 +204,11 @@ private slots:
 
     void lampsFollowTheBoard() {
         QVERIFY(lampsBecome({}));
-        sim({"inputs", "0x8002"});
-        sim({"lvttl", "1", "on"});
+        QVERIFY(sim({"inputs", "0x8002"}));
+        QVERIFY(sim({"lvttl", "1", "on"}));
         QVERIFY(lampsBecome({"IN 1", "IN 15", "LVTTL 1"}));
-        sim({"input", "15", "off"});
-        sim({"input", "4", "on"});
+        QVERIFY(sim({"input", "15", "off"}));
+        QVERIFY(sim({"input", "4", "on"}));
         QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 1"}));
 
         const QString shot = qEnvironmentVariable("E2E_SCREENSHOT");
@@ -212,16 +219,27 @@ private slots:
         }
     }
 
+    // Every expectation here holds wherever the once-a-second tick falls between two clicks.
     void clicksDriveTheBoard() {
-        // The panel last read 0x02: LVTTL 1 high from outside.
+        // The panel last read 0x02: LVTTL 1 high from outside, group 0 an input.
+        click(setButton(0));
+        QVERIFY(boardShows("LVTTL data written: 0x03"));
+
+        // As an output, group 0 reads back what was written, so a tick between two clicks
+        // reads what the first click wrote and the second builds on it either way.
+        click(outputToggle(0));
+        QVERIFY(boardShows("LVTTL direction written: 0x01"));
+        QVERIFY(boardShows("  LVTTL 0: 1 (group 0 output, outside 0, written 1)"));
+        QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 0", "LVTTL 1"}));
+        click(clearButton(1));
+        click(clearButton(0));
+        QVERIFY(boardShows("LVTTL data written: 0x00"));
+        QVERIFY(lampsBecome({"IN 1", "IN 4"}));
+        click(setButton(1));
         click(setButton(0));
         QVERIFY(boardShows("LVTTL data written: 0x03"));
         click(clearButton(1));
         QVERIFY(boardShows("LVTTL data written: 0x01"));
-
-        click(outputToggle(0));
-        QVERIFY(boardShows("LVTTL direction written: 0x01"));
-        QVERIFY(boardShows("  LVTTL 0: 1 (group 0 output, outside 0, written 1)"));
         QVERIFY(lampsBecome({"IN 1", "IN 4", "LVTTL 0"}));
 
         click(outputToggle(1));

@@ -7,6 +7,7 @@
 #include "indicator_box.h"
 #include "registers.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -223,6 +224,30 @@ private slots:
         board_->calls.clear();
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
         QCOMPARE(board_->calls, std::vector{writeByteCall(0, tarvel::LvttlDataReg, written)});
+    }
+
+    // A press that the user takes back by releasing outside the control is no click: the
+    // line is not driven and no direction is written.
+    void pressReleasedOutsideDoesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1 of LVTTL 0") << "lvttlSetButton0";
+        QTest::newRow("0 of LVTTL 3") << "lvttlClearButton3";
+        QTest::newRow("Set as Output of group 1") << "IOGroupOutputButton1";
+    }
+    void pressReleasedOutsideDoesNothing() {
+        QFETCH(QString, name);
+        makeForm(1);
+        tick(0, 0x02);
+        board_->calls.clear();
+        auto* button = control<QAbstractButton>(name);
+        const QPoint outside(button->width() + 10, button->height() / 2);
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseMove(button, outside);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, outside);
+        QVERIFY(board_->calls.empty());
+        // The same control still drives the board when the click is completed inside it.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(board_->calls.size(), 1u);
     }
 
     void closingTheWindowCallsNothing() {
