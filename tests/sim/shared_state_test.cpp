@@ -46,9 +46,15 @@ TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
     SharedState reader = SharedState::openFile(path);
     reader.storeBoardCount(allLow().boardCount);
 
+    // The writer starts only once the reader reads, so that on a busy machine the two still
+    // overlap rather than the writer finishing first.
+    std::atomic<bool> reading{false};
     std::atomic<bool> done{false};
     std::thread writer([&] {
         SharedState state = SharedState::openFile(path);
+        while (!reading) {
+            std::this_thread::yield();
+        }
         for (int i = 0; i < 200000; ++i) {
             const SimState next = (i % 2 == 0) ? allHigh() : allLow();
             state.updateLines([&](SimState& lines) { unpackLines(packLines(next), lines); });
@@ -61,8 +67,9 @@ TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
     // wholly one state or the other.
     long reads = 0;
     long torn = 0;
-    while (!done) {
+    do {
         const SimState seen = reader.load();
+        reading = true;
         ++reads;
         if (!linesEqual(seen, allLow()) && !linesEqual(seen, allHigh())) {
             ++torn;
@@ -70,10 +77,9 @@ TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
         if (seen.boardCount != 0 && seen.boardCount != 0xFFFFFFFF) {
             ++torn;
         }
-    }
+    } while (!done);
     writer.join();
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-    EXPECT_GT(reads, 0);
 }
 
 #if !defined(_WIN32)
