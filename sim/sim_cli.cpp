@@ -31,6 +31,9 @@ Commands:
   reset             one board, every line 0, nothing written
   --help            show this text
 
+Commands that set something print nothing when they succeed; zeltix-sim show then
+shows what they did.
+
 Numbers are decimal, or hexadecimal with 0x. The state lives in the file named by
 ZELTIX_SIM_STATE, else in $XDG_RUNTIME_DIR/zeltix-sim.state, else in a private
 directory of yours under the system's temporary directory.
@@ -234,7 +237,10 @@ int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         const auto path = defaultStatePath();
         SharedState state = SharedState::openFile(path);
         applyCommand(*parsed.command, state);
-        out << "State file: " << path.string() << '\n' << describeState(state.load());
+        // Only show prints: a command that sets something says nothing when it succeeds.
+        if (parsed.command->kind == Command::Kind::Show) {
+            out << "State file: " << path.string() << '\n' << describeState(state.load());
+        }
         return 0;
     } catch (const std::exception& error) {
         // A refused state file, and anything else in the way of the state: a name that cannot

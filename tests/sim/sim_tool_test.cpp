@@ -1,6 +1,8 @@
 // zeltix-sim as the user meets it: commands, bad arguments, and state files it must refuse.
 #include "sim_tool_fixture.h"
 
+#include <algorithm>
+
 namespace tarvel::sim {
 namespace {
 
@@ -13,6 +15,19 @@ TEST_F(SimToolTest, FreshStateIsOneBoardWithEveryLineLow) {
     EXPECT_EQ(stateNow(), SimState{});
     EXPECT_NE(show.out.find("Boards: 1\n"), std::string::npos);
     EXPECT_NE(show.out.find("Isolated inputs: 0x0000\n"), std::string::npos);
+}
+
+// The tool alone and show print the same: the state file's name, then the whole state.
+TEST_F(SimToolTest, ShowPrintsTheFileAndTheWholeState) {
+    ASSERT_EQ(run({"inputs", "0x0102"}).status, 0);
+    const std::string expected = "State file: " + statePath().string() + "\n" +
+                                 describeState(SharedState::openFile(statePath()).load());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"show"}}) {
+        const ToolRun show = run(args);
+        EXPECT_EQ(show.status, 0) << show.err;
+        EXPECT_EQ(show.out, expected);
+        EXPECT_EQ(std::count(show.out.begin(), show.out.end(), '\n'), 28) << show.out;
+    }
 }
 
 struct CommandCase {
@@ -45,13 +60,18 @@ const CommandCase CommandCases[] = {
 
 class SimToolCommandTest : public SimToolTest, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(SimToolCommandTest, SetsTheState) {
+// Each command says nothing; show then reads back what they did.
+TEST_P(SimToolCommandTest, SetsTheStateQuietly) {
     for (const auto& command : GetParam().commands) {
         const ToolRun result = run(command);
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_TRUE(result.err.empty()) << result.err;
+        EXPECT_EQ(result.out, "") << command[0] << " printed something";
+        EXPECT_EQ(result.err, "") << command[0] << " printed something";
     }
     EXPECT_EQ(stateNow(), GetParam().expected);
+    const ToolRun show = run({"show"});
+    EXPECT_EQ(show.out,
+              "State file: " + statePath().string() + "\n" + describeState(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SimToolCommandTest, ::testing::ValuesIn(CommandCases),
