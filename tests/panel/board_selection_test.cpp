@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace tarvel {
 namespace {
 
@@ -29,6 +31,10 @@ const SelectionCase SelectionCases[] = {
      "This Tarvel Family sample expects a single Tarvel Family device to be installed, but "
      "4294967295 were detected. Using first device."},
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << c.boardCount << " boards";
+}
 
 class BoardSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace tarvel {
 namespace {
 
@@ -49,6 +51,10 @@ const DriveCase DriveCases[] = {
     {"TagBeyondTheByte", 0x05, {{8, High}}, {0x05}},
 };
 
+void PrintTo(const DriveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DriveLvttlLineTest : public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveLvttlLineTest, WritesTheWholeByteToBoard0) {
@@ -84,6 +90,11 @@ struct DirectionCase {
     bool group1Output;
     std::uint8_t written;
 };
+
+void PrintTo(const DirectionCase& c, std::ostream* out) {
+    *out << "group 0 " << (c.group0Output ? "output" : "input") << ", group 1 "
+         << (c.group1Output ? "output" : "input");
+}
 
 class DirectionTest : public ::testing::TestWithParam<DirectionCase> {};
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
+#include <ostream>
+
 namespace tarvel {
 namespace {
 
@@ -50,6 +53,10 @@ const PollCase PollCases[] = {
     {"NoBoardReadsNothing", NoCard, 0xFFFF, 0xFF, {0, 0x21}, {0, 0x21}, {}},
 };
 
+void PrintTo(const PollCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PollingTest : public ::testing::TestWithParam<PollCase> {};
 
 TEST_P(PollingTest, ReadsTheInputsIntoTheState) {
@@ -73,6 +80,10 @@ struct LampCase {
     int tag;
     bool lit;
 };
+
+void PrintTo(const LampCase& c, std::ostream* out) {
+    *out << "Tag " << c.tag << " of 0x" << std::hex << std::uppercase << c.word;
+}
 
 class LampLitTest : public ::testing::TestWithParam<LampCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace tarvel::sim {
 namespace {
 
@@ -41,6 +43,10 @@ const ReadCase ReadCases[] = {
     {"ManyBoardsStillOnlyBoard0", 4294967295u, 0x00, 0, IsoInputReg, 0xA5C3},
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SimReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(SimReadTest, ReadsAsTheBoardWould) {
@@ -72,6 +78,10 @@ const WriteCase WriteCases[] = {
     {"SecondBoardIgnored", 2, 1, LvttlDataReg, 0xFF, 0x00, 0x00},
     {"NoBoardIgnored", 0, 0, LvttlDataReg, 0xFF, 0x00, 0x00},
 };
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SimWriteTest : public ::testing::TestWithParam<WriteCase> {};
 

@@ -2,6 +2,7 @@
 #include "sim_tool_fixture.h"
 
 #include <algorithm>
+#include <ostream>
 
 namespace tarvel::sim {
 namespace {
@@ -57,6 +58,10 @@ const CommandCase CommandCases[] = {
     {"LvttlOutsideLevels", {{"lvttl", "0", "on"}, {"lvttl", "3", "on"}}, withState(1, 0, 0x21)},
     {"Reset", {{"boards", "3"}, {"inputs", "7"}, {"lvttl", "1", "on"}, {"reset"}}, SimState{}},
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SimToolCommandTest : public SimToolTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -130,6 +135,10 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"NoSuchLvttlLine", {"lvttl", "4", "on"}, "between 0 and 3"},
 };
 
+void PrintTo(const BadArgumentsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SimToolBadArgumentsTest : public SimToolTest,
                                 public ::testing::WithParamInterface<BadArgumentsCase> {};
 
@@ -168,6 +177,10 @@ const BadFileCase BadFileCases[] = {
     {"ReservedFieldSet", validState().replace(28, 1, "\x01"), "reserved fields"},
     {"UnknownLineBits", validState().replace(21, 1, "\x01"), "unknown bits"},
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SimToolBadFileTest : public SimToolTest, public ::testing::WithParamInterface<BadFileCase> {};
 

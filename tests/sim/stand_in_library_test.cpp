@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -100,6 +101,10 @@ const UntrustedCase UntrustedCases[] = {
      },
      "belongs to another user"},
 };
+
+void PrintTo(const UntrustedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UntrustedStateTest : public StandInLibraryTest,
                            public ::testing::WithParamInterface<UntrustedCase> {};
