@@ -33,6 +33,20 @@ int tagOf(const QObject* control) {
     return control->property("Tag").toInt();
 }
 
+// Marks a panel's whole area for repainting but for its push buttons: they are controls of
+// their own, which the panel's repaint does not reach, so a tick leaves them as they are. The
+// toolkit still repaints a button whenever it is uncovered, hovered or pressed.
+void invalidatePanel(QWidget* panel) {
+    QRegion area(panel->rect());
+    for (const QPushButton* button :
+         panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!button->isHidden()) {
+            area -= button->geometry();
+        }
+    }
+    panel->update(area);
+}
+
 } // namespace
 
 TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* parent)
@@ -138,9 +152,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::InputReadTimerTimer() {
-    IOGroupPanel0->update();
-    ioGroupPanel1->update();
-    IsolatedInputPanel->update();
+    invalidatePanel(IOGroupPanel0);
+    invalidatePanel(ioGroupPanel1);
+    invalidatePanel(IsolatedInputPanel);
     tarvel::pollInputs(driver_, CardIndex, state_);
     publishLampValues();
 }

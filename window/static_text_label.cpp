@@ -1,0 +1,41 @@
+#include "static_text_label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextDocument>
+
+StaticTextLabel::StaticTextLabel(QWidget* parent)
+    : QLabel(parent) {
+    layout_.setTextFormat(Qt::PlainText);
+}
+
+bool StaticTextLabel::drawsPlainLine() const {
+    const bool plain = textFormat() == Qt::PlainText ||
+                       (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
+    // A buddy makes "&" a mnemonic; a frame, margin or indent moves the text.
+    return plain && isEnabled() && buddy() == nullptr && !wordWrap() && frameWidth() == 0 &&
+           margin() == 0 && indent() <= 0 && alignment() == (Qt::AlignLeft | Qt::AlignVCenter) &&
+           layoutDirection() == Qt::LeftToRight && pixmap().isNull() && picture().isNull() &&
+           movie() == nullptr && !text().contains(QLatin1Char('\n'));
+}
+
+void StaticTextLabel::paintEvent(QPaintEvent* event) {
+    if (!drawsPlainLine()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (text().isEmpty()) {
+        return;
+    }
+    if (text() != laidOutText_) {
+        laidOutText_ = text();
+        layout_.setText(laidOutText_);
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    // Where QLabel's one line of text goes: its cell, ascent plus descent high, centred
+    // in the label's height without rounding.
+    const QFontMetricsF metrics(font());
+    const qreal top = (height() - (metrics.ascent() + metrics.descent())) / 2;
+    painter.drawStaticText(QPointF(0, top), layout_);
+}
