@@ -7,6 +7,10 @@
 
 namespace tarvel {
 
+// The card index meaning "no board in use": all 32 bits set. Board selection picks it when
+// the driver sees no board; polling and the LVTTL commands then leave the driver alone.
+inline constexpr std::uint32_t NoCard = 0xFFFFFFFFu;
+
 struct Driver {
     std::uint32_t (*getNumCards)();
     std::uint32_t (*relInPort)(std::uint32_t card, std::uint32_t offset);

@@ -10,9 +10,6 @@
 
 namespace tarvel {
 
-// The card index meaning "no board in use": all 32 bits set.
-inline constexpr std::uint32_t NoCard = 0xFFFFFFFFu;
-
 struct BoardSelection {
     std::uint32_t cardIndex = NoCard;
     std::optional<std::string> message; // shown to the user before the window, if set

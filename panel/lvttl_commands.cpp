@@ -1,6 +1,5 @@
 #include "lvttl_commands.h"
 
-#include "board_selection.h"
 #include "registers.h"
 
 namespace tarvel {

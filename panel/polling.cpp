@@ -1,6 +1,5 @@
 #include "polling.h"
 
-#include "board_selection.h"
 #include "registers.h"
 
 namespace tarvel {

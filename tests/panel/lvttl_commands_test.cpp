@@ -1,6 +1,5 @@
 #include "lvttl_commands.h"
 
-#include "board_selection.h"
 #include "fake_board.h"
 #include "registers.h"
 

@@ -1,6 +1,5 @@
 #include "polling.h"
 
-#include "board_selection.h"
 #include "fake_board.h"
 #include "registers.h"
 
