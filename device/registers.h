@@ -30,14 +30,4 @@ inline constexpr int lvttlGroupOfLine(int line) {
     return line / 2;
 }
 
-// Connector pins of isolated input n (each input has a pair) and of LVTTL line n.
-struct PinPair {
-    int a;
-    int b;
-};
-inline constexpr PinPair isoInputPins(int n) {
-    return n < 8 ? PinPair{8 - n, 27 - n} : PinPair{27 - n, 45 - n};
-}
-inline constexpr std::array<int, LvttlLineCount> LvttlLinePin = {10, 11, 28, 29};
-
 } // namespace tarvel
