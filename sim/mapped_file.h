@@ -1,14 +1,12 @@
-// Inside the stand-in: the state file as each platform maps it, and the checks every
-// platform shares.
+// Inside the stand-in: the state file as each platform maps it. The checks every platform
+// shares are in state_file.h.
 #pragma once
 
 #include "state_file.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 namespace tarvel::sim {
 
@@ -27,12 +25,5 @@ public:
 // Opens (creating it when missing) and maps the state file; throws StateFileError for a file
 // that is unsafe or not a state file, having changed nothing.
 std::unique_ptr<MappedFile> mapStateFile(const std::filesystem::path& path);
-
-// Empty when bytes hold a state this version understands; otherwise what is wrong.
-std::string formatProblem(const std::byte* bytes);
-
-std::string quoted(const std::filesystem::path& path);
-StateFileError refusal(const std::filesystem::path& path, const std::string& why);
-std::string wrongSize(std::uint64_t size);
 
 } // namespace tarvel::sim

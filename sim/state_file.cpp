@@ -51,7 +51,6 @@ std::string wrongSize(std::uint64_t size) {
     return "it is " + std::to_string(size) + " bytes long, not " + std::to_string(StateFileSize);
 }
 
-// Empty when bytes hold a state this version understands; otherwise what is wrong.
 std::string formatProblem(const std::byte* bytes) {
     if (std::memcmp(bytes, Magic, sizeof Magic) != 0) {
         return "it is not a simulated board's state file";

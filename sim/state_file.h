@@ -16,10 +16,12 @@
 #include "sim_board.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace tarvel::sim {
 
@@ -38,6 +40,16 @@ std::filesystem::path defaultStatePath();
 
 // The initial contents of a state file: one board, every line 0.
 void writeInitialState(std::byte* bytes);
+
+// The checks and messages that every platform's mapping of the file shares.
+// Empty when bytes hold a state this version understands; otherwise what is wrong.
+std::string formatProblem(const std::byte* bytes);
+// The path in double quotes, for messages.
+std::string quoted(const std::filesystem::path& path);
+// The error for refusing the state file at path, for the reason why.
+StateFileError refusal(const std::filesystem::path& path, const std::string& why);
+// The reason for refusing a file of the wrong size.
+std::string wrongSize(std::uint64_t size);
 
 class SharedState {
 public:
