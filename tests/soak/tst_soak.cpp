@@ -1,6 +1,7 @@
-// A day and more of running, compressed: 100 000 ticks through the real window, each
-// followed by its repaint, with the board's inputs changing all the while. Memory must not
-// creep: resident memory at the end stays within 1 MiB of what it was after 1 000 ticks.
+// A day and more of running, compressed: 100 000 ticks through the real window (10 000 in the
+// sanitized build), each followed by its repaint, with the board's inputs changing all the
+// while. Memory must not creep: resident memory at the end stays within 1 MiB of what it was
+// after 1 000 ticks.
 #include "Unit1.h"
 
 #include "fake_board.h"
@@ -8,6 +9,7 @@
 
 #include <QTest>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -16,10 +18,13 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer holds freed memory back in quarantine, so resident memory says nothing
-// about leaks there; its leak checker speaks for that build instead.
+// about leaks there; its leak checker speaks for that build instead, at exit, and needs each
+// path run only once. Ten thousand ticks serve, in a tenth of the time.
 constexpr bool ResidentMemoryMeaningful = false;
+constexpr std::uint32_t Ticks = 10000;
 #else
 constexpr bool ResidentMemoryMeaningful = true;
+constexpr std::uint32_t Ticks = 100000;
 #endif
 
 namespace {
@@ -50,7 +55,6 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        constexpr std::uint32_t Ticks = 100000;
         constexpr std::uint32_t Settled = 1000;
         long settledKiB = 0;
         for (tick = 1; tick <= Ticks; ++tick) {
