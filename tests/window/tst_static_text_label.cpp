@@ -45,6 +45,15 @@ private slots:
     }
     void cleanupTestCase() { form_.reset(); }
 
+    void theWindowsLabelsAreStaticTextLabels() {
+        const QList<QLabel*> labels = form_->findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 23);
+        for (QLabel* label : labels) {
+            QVERIFY2(dynamic_cast<StaticTextLabel*>(label) != nullptr,
+                     qPrintable(label->objectName()));
+        }
+    }
+
     void drawsWhatQLabelDraws_data() {
         QTest::addColumn<QString>("name");
         for (const QLabel* label : form_->findChildren<QLabel*>()) {
