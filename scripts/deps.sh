@@ -38,5 +38,5 @@ TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev
 # and a virtual display with a client library to watch it.
 BENCH_PACKAGES=(libbenchmark-dev valgrind xvfb xauth libxcb1-dev)
 
-# The Windows cross-build and Wine to run what it builds.
-WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
+# The Windows cross-build and Wine to run what it builds; makensis for the installer.
+WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis)
