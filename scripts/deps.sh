@@ -34,17 +34,13 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev
     clang-format clang-tidy cppcheck python3 desktop-file-utils)
 
+# The screen-reader test: the accessibility bus and its registry, a session bus of its own to
+# find them through, and the AT-SPI client library for Python that Orca reads the bus with.
+A11Y_TEST_PACKAGES=(at-spi2-core dbus-daemon python3-pyatspi)
+
 # What ./bench.sh needs besides the build: Google Benchmark, Valgrind to count instructions,
 # and a virtual display with a client library to watch it.
 BENCH_PACKAGES=(libbenchmark-dev valgrind xvfb xauth libxcb1-dev)
 
-# The Windows cross-build and Wine to run what it builds; the look-alikes of the Windows fonts
-# the layout names, for the window under Wine; makensis for the installer.
-WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 ninja-build
-    fonts-wine nsis)
-
-# What scripts/windows-qt.sh needs to build Qt for Windows from Debian's source: apt-get source
-# and dpkg-source, the cross compilers, Debian's own Qt tools of the same version as host
-# tools, and Qt's build tools.
-WINDOWS_QT_PACKAGES=(dpkg-dev xz-utils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    qt6-base-dev-tools qt6-base-dev cmake ninja-build perl python3)
+# The Windows cross-build and Wine to run what it builds; makensis for the installer.
+WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis)

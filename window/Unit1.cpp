@@ -3,6 +3,7 @@
 #include "board_selection.h"
 #include "lamp_geometry.h"
 #include "polling.h"
+#include "toggle_accessible.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -54,6 +55,8 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
     , driver_(driver)
     , showMessage_(std::move(showMessage))
     , InputReadTimer(new QTimer(this)) {
+    // Before the toggles exist, so that assistive technology never gets Qt's own for them.
+    installToggleAccessible();
     setupUi(this);
     applyFonts();
     sizeLabelsToText();

@@ -7,17 +7,44 @@
 
 namespace {
 
-class IndicatorBoxAccessible : public QAccessibleWidget {
+// Qt's bridges map the Indicator role to nothing a screen reader announces (AT-SPI "unknown",
+// UI Automation "custom"). A progress bar with a value is what both map to a read-only meter:
+// AT-SPI's progress bar with its Value interface, UI Automation's progress bar with its
+// RangeValue and Value patterns.
+class IndicatorBoxAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit IndicatorBoxAccessible(IndicatorBox* box)
-        : QAccessibleWidget(box, QAccessible::Indicator) {}
+        : QAccessibleWidget(box, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
-            return static_cast<const IndicatorBox*>(widget())->accessibleValue();
+            return box()->accessibleValue();
         }
         return QAccessibleWidget::text(kind);
     }
+
+    QVariant currentValue() const override { return box()->accessibleValue().toInt(); }
+    // The lamp shows the board; nobody sets it from outside.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 1; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const IndicatorBox* box() const { return static_cast<const IndicatorBox*>(widget()); }
 };
 
 QAccessibleInterface* indicatorBoxAccessible(const QString& className, QObject* object) {
@@ -43,7 +70,9 @@ void IndicatorBox::setAccessibleValue(const QString& value) {
         return;
     }
     accessibleValue_ = value;
-    QAccessibleValueChangeEvent event(this, value);
+    // A number, as the range is numeric: on Windows the bridge then reports the RangeValue
+    // pattern's value as changed.
+    QAccessibleValueChangeEvent event(this, value.toInt());
     QAccessible::updateAccessibility(&event);
 }
 

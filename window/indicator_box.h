@@ -2,8 +2,9 @@
 // box's font, the box's colour as its fill and the repainted part as its clip, and the box
 // hands it to whoever handles its paint signal.
 //
-// To assistive technology a box is an indicator named after its line, whose value is the
-// text its lamp shows; the owner keeps that value current.
+// To assistive technology a box is a read-only meter named after its line, whose value is
+// the text its lamp shows, "1" or "0", on a range from 0 to 1; the owner keeps that value
+// current.
 #pragma once
 
 #include <QWidget>
@@ -16,7 +17,7 @@ public:
     explicit IndicatorBox(QWidget* parent = nullptr);
 
     QString accessibleValue() const { return accessibleValue_; }
-    // Tells assistive technology when the value changes.
+    // Tells assistive technology when the value changes, and only then.
     void setAccessibleValue(const QString& value);
 
 signals:

@@ -1,5 +1,7 @@
-// What a screen reader learns of the window: each lamp by its line with its value, each
-// button by the line it drives, each toggle by its group.
+// What a screen reader learns of the window: each lamp as a read-only meter named by its line,
+// with its value; each button by the line it drives; each toggle by its group, and that its
+// accessible action does what a click does. The events a lamp raises need a platform's bridge
+// (the offscreen platform has none): the AT-SPI test listens for them.
 #include "Unit1.h"
 
 #include "fake_board.h"
@@ -8,8 +10,11 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
+
+using tarvel::testing::writeByteCall;
 
 class tst_Accessibility : public QObject {
     Q_OBJECT
@@ -39,12 +44,12 @@ private slots:
         for (int n = 0; n < 16; ++n) {
             QTest::newRow(qPrintable(QString("IIPaintBox%1").arg(n)))
                 << QString("IIPaintBox%1").arg(n) << QString("IN %1").arg(n)
-                << int(QAccessible::Indicator);
+                << int(QAccessible::ProgressBar);
         }
         for (int line = 0; line < 4; ++line) {
             const QString lvttl = QString("LVTTL %1").arg(line);
             QTest::newRow(qPrintable(QString("lvttlPaintBox%1").arg(line)))
-                << QString("lvttlPaintBox%1").arg(line) << lvttl << int(QAccessible::Indicator);
+                << QString("lvttlPaintBox%1").arg(line) << lvttl << int(QAccessible::ProgressBar);
             QTest::newRow(qPrintable(QString("lvttlSetButton%1").arg(line)))
                 << QString("lvttlSetButton%1").arg(line) << "Set " + lvttl + " to 1"
                 << int(QAccessible::Button);
@@ -70,6 +75,27 @@ private slots:
         QVERIFY(interface != nullptr);
         QCOMPARE(interface->text(QAccessible::Name), name);
         QCOMPARE(int(interface->role()), role);
+    }
+
+    // A lamp is a read-only meter from 0 to 1; its value as a number and as text agree.
+    void lampIsAReadOnlyMeter() {
+        board_->registers = {{tarvel::IsoInputReg, 0x0004}};
+        form_->InputReadTimerTimer();
+        for (const char* name : {"IIPaintBox2", "IIPaintBox3"}) {
+            QAccessibleInterface* lamp = accessible(name);
+            QAccessibleValueInterface* value = lamp->valueInterface();
+            QVERIFY(value != nullptr);
+            QCOMPARE(value->minimumValue().toInt(), 0);
+            QCOMPARE(value->maximumValue().toInt(), 1);
+            QCOMPARE(value->currentValue().toString(), lamp->text(QAccessible::Value));
+            QVERIFY(lamp->state().readOnly);
+            // Setting it from outside changes nothing: the lamp shows the board.
+            const QVariant shown = value->currentValue();
+            value->setCurrentValue(1 - shown.toInt());
+            QCOMPARE(value->currentValue(), shown);
+        }
+        QCOMPARE(accessible("IIPaintBox2")->text(QAccessible::Value), QString("1"));
+        QCOMPARE(accessible("IIPaintBox3")->text(QAccessible::Value), QString("0"));
     }
 
     void lampValuesFollowThePanelState() {
@@ -104,6 +130,25 @@ private slots:
         form_->findChild<QAbstractButton*>("IOGroupOutputButton1")->click();
         QVERIFY(output->state().checked);
         QVERIFY(!accessible("IOGroupInputButton1")->state().checked);
+    }
+
+    // A screen reader toggles through the accessible action; the board must hear of it as of
+    // a click, the toggle that is already down included.
+    void toggleActionClicks() {
+        const auto toggleAndExpect = [&](const char* toggle, std::uint32_t direction) {
+            board_->calls.clear();
+            QAccessibleActionInterface* action = accessible(toggle)->actionInterface();
+            QVERIFY(action != nullptr);
+            QVERIFY(action->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            action->doAction(QAccessibleActionInterface::toggleAction());
+            QCOMPARE(board_->calls, std::vector{writeByteCall(0, tarvel::LvttlDirReg, direction)});
+            QVERIFY(findControl<QToolButton>(form_.get(), toggle)->isChecked());
+        };
+        toggleAndExpect("IOGroupOutputButton0", 0x01);
+        QVERIFY(!accessible("IOGroupInputButton0")->state().checked);
+        toggleAndExpect("IOGroupOutputButton0", 0x01);
+        toggleAndExpect("IOGroupInputButton0", 0x00);
+        QVERIFY(!accessible("IOGroupOutputButton0")->state().checked);
     }
 };
 
