@@ -1,5 +1,7 @@
 # Cross-building for Windows x64 with Debian's mingw-w64 toolchain (posix threads), and
-# running what it builds under Wine.
+# running what it builds under Wine. The C and C++ run-times are linked as DLLs, as Qt's own
+# DLLs link them, so that one run-time serves the program and Qt; the build puts those DLLs
+# beside the binaries.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -11,6 +13,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
-# No MinGW runtime DLLs to carry around: the C and C++ runtimes go into each binary.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -42,5 +42,13 @@ A11Y_TEST_PACKAGES=(at-spi2-core dbus-daemon python3-pyatspi)
 # and a virtual display with a client library to watch it.
 BENCH_PACKAGES=(libbenchmark-dev valgrind xvfb xauth libxcb1-dev)
 
-# The Windows cross-build and Wine to run what it builds; makensis for the installer.
-WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis)
+# The Windows cross-build and Wine to run what it builds; the look-alikes of the Windows fonts
+# the layout names, for the window under Wine; makensis for the installer.
+WINDOWS_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 ninja-build
+    fonts-wine nsis)
+
+# What scripts/windows-qt.sh needs to build Qt for Windows from Debian's source: apt-get source
+# and dpkg-source, the cross compilers, Debian's own Qt tools of the same version as host
+# tools, and Qt's build tools.
+WINDOWS_QT_PACKAGES=(dpkg-dev xz-utils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    qt6-base-dev-tools qt6-base-dev cmake ninja-build perl python3)

@@ -44,11 +44,12 @@ step() { echo "== $*"; }
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 display_pid=$!
 for _ in $(seq 1 100); do
-    grep -q '^[0-9]*$' "$work/display" 2>/dev/null && [ "$(wc -l <"$work/display")" -ge 1 ] && break
+    [ -s "$work/display" ] && break
     sleep 0.1
 done
-[ "$(wc -l <"$work/display")" -ge 1 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+display_number=$(head -n 1 "$work/display")
+[ -n "$display_number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$display_number
 
 step "fresh 64-bit prefix"
 "$wine" wineboot --init >/dev/null 2>&1
@@ -146,12 +147,13 @@ expect_bound() {
 step "1. install without a board maker's driver"
 run_installer
 expect_files "$default_dir" "${program_files[@]}" "${stand_in_files[@]}" Uninstall.exe
-expect_absent "$drive_c/Program Files (x86)/Tarvel Family Test Panel" "$default_dir/Simulated board" \
-    "$simulated_entry"
+expect_absent "$drive_c/Program Files (x86)/Tarvel Family Test Panel" \
+    "$default_dir/Simulated board" "$simulated_entry"
 expect_shortcut "$program_entry" "$default_windows\tarvel-panel.exe"
 [ -f "$uninstall_entry" ] || fail "no Start-menu entry $uninstall_entry"
 [ "$(uninstall_value UninstallString)" = "\"$default_windows\Uninstall.exe\"" ] ||
     fail "uninstall entry: UninstallString is '$(uninstall_value UninstallString)'"
+# The stand-in sees one board, so no message comes before the window.
 start_program stand-in-beside "$default_dir/tarvel-panel.exe" "$window_title"
 expect_bound stand-in-beside "$default_windows"
 stop_programs

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Makes sure a Qt for Windows x64 is cached, building it from Debian's own qt6-base source when
+# it is missing, and prints its prefix as the last line of standard output.
+#
+# The Qt is built with the mingw-w64 posix-thread compilers; Debian's qt6-base-dev-tools (the
+# same Qt version) serve as its host tools. Only what the program and its tests need is built:
+# Core, Gui, Widgets, Test, OpenGL (loaded dynamically), the windows, offscreen and minimal
+# platform plugins and the vista style.
+#
+# The cache lives outside any clone, in a folder named for the Qt version and the target, so
+# every clone, CI run and later run reuses it:
+#   ${TARVEL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvel-panel}/qt-6.4.2-mingw-w64-x86_64
+# It is built in a temporary folder beside it and renamed into place only when complete, so an
+# interrupted build never looks cached. The toolchain file the Qt was built with, which its
+# qt-cmake keeps using, is kept inside the cached folder.
+set -euo pipefail
+
+qt_version=6.4.2
+target=mingw-w64-x86_64
+cache_root=${TARVEL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvel-panel}
+prefix=$cache_root/qt-$qt_version-$target
+tree=$(cd "$(dirname "$0")/.." && pwd)
+
+say() { echo "windows-qt: $*" >&2; }
+
+if [ -x "$prefix/bin/qt-cmake" ] && [ -f "$prefix/$target.cmake" ]; then
+    say "using the cached Qt $qt_version for Windows in $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+source "$tree/scripts/deps.sh"
+ensure_debian_packages "${WINDOWS_QT_PACKAGES[@]}"
+
+host_qt_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+host_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+case $host_qt_version in
+    "$qt_version"+*) ;;
+    *)
+        echo "error: the host tools are Qt $host_qt_version; this script builds $qt_version" >&2
+        exit 1
+        ;;
+esac
+
+mkdir -p "$cache_root"
+work=$(mktemp -d "$cache_root/.qt-$qt_version-$target.partial.XXXXXX")
+# A failed build leaves its log beside the cache; its half-made tree goes.
+log=$cache_root/qt-$qt_version-$target.log
+: >"$log"
+trap 'rm -rf "$work"' EXIT
+started=$SECONDS
+
+# Runs one stage with its output in the log; on failure shows the end of the log.
+stage() {
+    local name=$1
+    shift
+    say "$name ($((SECONDS - started)) s so far)"
+    if ! "$@" >>"$log" 2>&1; then
+        echo "error: $name failed; the end of its log ($log):" >&2
+        tail -n 40 "$log" >&2
+        exit 1
+    fi
+}
+
+# apt-get source needs deb-src entries for the same archives and suites as the binary packages:
+# derive them from the machine's own apt sources.
+add_source_entries() {
+    local list=/etc/apt/sources.list.d/tarvel-deb-src.sources
+    local legacy=/etc/apt/sources.list.d/tarvel-deb-src.list
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "error: apt has no deb-src entries for qt6-base; add them (as root) and run again" >&2
+        exit 1
+    fi
+    local sources=(/etc/apt/sources.list.d/*.sources)
+    : >"$list.new"
+    for file in "${sources[@]}"; do
+        [ -f "$file" ] && [ "$file" != "$list" ] || continue
+        sed -e 's/^Types:.*\bdeb\b.*$/Types: deb-src/' "$file" >>"$list.new"
+        echo >>"$list.new"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n -e 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$legacy"
+    fi
+    mv "$list.new" "$list"
+    apt-get update -q
+}
+
+fetch_source() {
+    cd "$work"
+    if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
+        add_source_entries
+    fi
+    apt-get source --download-only qt6-base
+    dpkg-source --no-check -x qt6-base_*.dsc source
+}
+
+# The toolchain Qt is built with and remembers: the project's own, copied into the Qt's folder
+# so that it outlives the clone it came from. Qt is installed into a staging copy of its final
+# path and configured with the toolchain there; the path it remembers is then pointed at the
+# final folder before the staging copy is renamed into place.
+staged=$work/prefix$prefix
+toolchain=$staged/$target.cmake
+mkdir -p "$staged"
+cp "$tree/cmake/$target.cmake" "$toolchain"
+
+configure_qt() {
+    cmake -S "$work/source" -B "$work/build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR="$host_qt_cmake_dir" \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DINPUT_opengl=dynamic \
+        -DFEATURE_tabletevent=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+        -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+}
+
+point_at_final_folder() {
+    local files
+    files=$(grep -rIlF "$toolchain" "$staged" || true)
+    [ -n "$files" ] || { echo "the installed Qt names no toolchain file" >&2; return 1; }
+    # shellcheck disable=SC2086
+    sed -i -e "s|$toolchain|$prefix/$target.cmake|g" $files
+    if grep -rIqF "$work/prefix" "$staged"; then
+        echo "the installed Qt still names its staging folder:" >&2
+        grep -rIlF "$work/prefix" "$staged" >&2
+        return 1
+    fi
+}
+
+stage "1/5 fetching Debian's qt6-base source" fetch_source
+stage "2/5 configuring Qt $qt_version for Windows x64" configure_qt
+stage "3/5 building (several minutes)" cmake --build "$work/build" --parallel "$(nproc)"
+stage "4/5 installing" env DESTDIR="$work/prefix" cmake --install "$work/build"
+stage "5/5 moving into the cache" eval 'point_at_final_folder && mv "$staged" "$prefix"'
+say "built Qt $qt_version for Windows in $((SECONDS - started)) s: $prefix"
+echo "$prefix"
