@@ -100,8 +100,11 @@ def start_display():
                                  capture_output=True).returncode == 0
         if display != ":" and answers and xvfb.poll() is None:
             return xvfb, display
+        print(f"display {display!r} would not serve (Xvfb status {xvfb.poll()}); another try",
+              file=sys.stderr)
         xvfb.kill()
         xvfb.wait()
+        time.sleep(0.5)
     raise RuntimeError("no virtual display would start")
 
 
