@@ -26,7 +26,7 @@ struct PaintedLamp {
     QRect cell; // the text's cell, in device pixels
     QColor fill, outline, face, text;
 
-    QColor at(int x, int y) const { return QColor(image.pixel(x, y)); }
+    QColor at(int x, int y) const { return {image.pixel(x, y)}; }
     bool inCell(int x, int y) const { return cell.contains(x, y); }
 };
 
