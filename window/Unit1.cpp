@@ -222,9 +222,9 @@ void TForm1::DrawIndicatorOff(QPainter& canvas, const QWidget& box) {
 }
 
 void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text) {
-    const QFontMetrics metrics(canvas.font());
-    const int textWidth = metrics.horizontalAdvance(text);
-    const int textHeight = metrics.height();
+    const LampCaptions::Caption& caption = lampCaptions_.caption(canvas.font(), text);
+    const int textWidth = caption.width;
+    const int textHeight = caption.height;
     const tarvel::LampGeometry lamp =
         tarvel::lampGeometry(box.width(), box.height(), textWidth, textHeight);
     const QColor fill = canvas.brush().color();
@@ -253,6 +253,6 @@ void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& 
     canvas.fillRect(cell, fill);
     canvas.save();
     canvas.setPen(box.palette().color(QPalette::WindowText));
-    canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
+    LampCaptions::draw(canvas, cell, caption);
     canvas.restore();
 }

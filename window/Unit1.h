@@ -3,6 +3,7 @@
 #pragma once
 
 #include "driver.h"
+#include "lamp_caption.h"
 #include "lvttl_commands.h"
 #include "panel_state.h"
 #include "registers.h"
@@ -62,5 +63,7 @@ private:
     tarvel::Driver driver_;
     MessageBox showMessage_;
     tarvel::PanelState state_;
+    // "0" and "1" measured and laid out once, not on every paint of every lamp.
+    LampCaptions lampCaptions_;
     QTimer* InputReadTimer;
 };
