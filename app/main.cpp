@@ -9,8 +9,9 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     tarvel::substituteMissingLayoutFonts();
-    QApplication::setWindowIcon(
-        QIcon::fromTheme("tarvel-panel", QIcon(":/icons/tarvel-panel.svg")));
+    // The picture the desktop entry's theme icon installs, taken straight from the program:
+    // searching the icon theme for it would cost a quarter of the start-up.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvel-panel.svg")));
     TForm1 window(tarvel::zeltixDriver());
     Form1 = &window;
     window.show();
