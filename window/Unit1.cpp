@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <numeric>
+
 std::uint32_t CardIndex = tarvel::NoCard;
 TForm1* Form1 = nullptr;
 
@@ -38,14 +40,12 @@ int tagOf(const QObject* control) {
 // their own, which the panel's repaint does not reach, so a tick leaves them as they are. The
 // toolkit still repaints a button whenever it is uncovered, hovered or pressed.
 void invalidatePanel(QWidget* panel) {
-    QRegion area(panel->rect());
-    for (const QPushButton* button :
-         panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
-        if (!button->isHidden()) {
-            area -= button->geometry();
-        }
-    }
-    panel->update(area);
+    const QList<QPushButton*> buttons =
+        panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    panel->update(std::accumulate(buttons.begin(), buttons.end(), QRegion(panel->rect()),
+                                  [](const QRegion& area, const QPushButton* button) {
+                                      return button->isHidden() ? area : area - button->geometry();
+                                  }));
 }
 
 } // namespace

@@ -15,16 +15,14 @@ bool StaticTextLabel::drawsPlainLine() const {
     // A buddy makes "&" a mnemonic; a frame, margin or indent moves the text.
     return plain && isEnabled() && buddy() == nullptr && !wordWrap() && frameWidth() == 0 &&
            margin() == 0 && indent() <= 0 && alignment() == (Qt::AlignLeft | Qt::AlignVCenter) &&
-           layoutDirection() == Qt::LeftToRight && pixmap().isNull() && picture().isNull() &&
-           movie() == nullptr && !text().contains(QLatin1Char('\n'));
+           layoutDirection() == Qt::LeftToRight && !text().contains(QLatin1Char('\n'));
 }
 
 void StaticTextLabel::paintEvent(QPaintEvent* event) {
-    if (!drawsPlainLine()) {
+    // A label shows a text or a picture, pixmap or movie, never two: setting one clears the
+    // others. So a label with a text has nothing else to draw.
+    if (text().isEmpty() || !drawsPlainLine()) {
         QLabel::paintEvent(event);
-        return;
-    }
-    if (text().isEmpty()) {
         return;
     }
     if (text() != laidOutText_) {

@@ -107,6 +107,21 @@ private slots:
                                   << int(Qt::AlignLeft | Qt::AlignVCenter);
         QTest::newRow("centred") << "IN 0 [pins 8 & 27]" << true << int(Qt::AlignCenter);
     }
+    void aPictureIsLeftToQLabel() {
+        QPixmap picture(20, 10);
+        picture.fill(Qt::red);
+        const auto look = [&](QLabel& label) {
+            label.setText("IN 0");
+            label.setPixmap(picture);
+            label.resize(40, 20);
+            return label.grab().toImage();
+        };
+        QLabel plain;
+        StaticTextLabel fast;
+        QCOMPARE(look(fast), look(plain));
+        QCOMPARE(look(fast).pixelColor(5, 10), QColor(Qt::red));
+    }
+
     void leavesOtherLabelsToQLabel() {
         QFETCH(QString, text);
         QFETCH(bool, enabled);
