@@ -1,17 +1,17 @@
 // The program's entry: the application, the one window, the event loop.
 #include "Unit1.h"
 #include "layout_fonts.h"
+#include "window_icon.h"
 #include "zeltix_driver.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     tarvel::substituteMissingLayoutFonts();
     // The picture the desktop entry's theme icon installs, taken straight from the program:
     // searching the icon theme for it would cost a quarter of the start-up.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvel-panel.svg")));
+    QApplication::setWindowIcon(tarvel::windowIcon());
     TForm1 window(tarvel::zeltixDriver());
     Form1 = &window;
     window.show();
