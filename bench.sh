@@ -19,6 +19,8 @@ cmake --build "$build" --parallel "$(nproc)" --target tarvel-panel tree-floor te
 state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
 export ZELTIX_SIM_STATE="$state/board.state"
+# A private run-time folder for the programs started, as a desktop session gives them.
+export XDG_RUNTIME_DIR="$state"
 
 echo "Tarvel Family test panel, $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m)"
 echo
