@@ -63,6 +63,7 @@ endforeach()
 set(tarvel_runtime_stamp ${CMAKE_BINARY_DIR}/windows_runtime/$<CONFIG>.stamp)
 add_custom_command(OUTPUT ${tarvel_runtime_stamp}
     ${tarvel_runtime_commands}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows_runtime
     COMMAND ${CMAKE_COMMAND} -E touch ${tarvel_runtime_stamp}
     DEPENDS ${tarvel_runtime_sources}
     COMMENT "Putting the run-time DLLs beside the binaries"
