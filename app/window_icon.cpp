@@ -28,11 +28,11 @@ QIcon windowIcon() {
     for (const int size : WindowIconSizes) {
         const QByteArray pixels =
             QResource(QStringLiteral(":/icons/tarvel-panel-%1.rgba").arg(size)).uncompressedData();
-        if (pixels.size() != size * size * 4) {
+        if (pixels.size() != qsizetype{size} * size * 4) {
             return drawnIcon();
         }
-        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size, size * 4,
-                           QImage::Format_RGBA8888_Premultiplied);
+        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                           qsizetype{size} * 4, QImage::Format_RGBA8888_Premultiplied);
         // fromImage may share the image's memory, which pixels owns only until the loop goes on.
         icon.addPixmap(QPixmap::fromImage(image.copy()));
     }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and starts the installed program there, against
 # the simulated board, on a virtual display of its own.
-#   install_test.sh BUILD_DIR LIBDIR
+#   install_test.sh BUILD_DIR LIBDIR CONFIGURATION
 set -euo pipefail
 build=$1
 libdir=$2
+configuration=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --config "$configuration" --prefix "$prefix" >/dev/null
 
 for file in bin/tarvel-panel bin/zeltix-sim "$libdir/libZELTIX.so" \
     share/applications/tarvel-panel.desktop \

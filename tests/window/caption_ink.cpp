@@ -28,7 +28,7 @@ public:
     bool end() override { return true; }
     Type type() const override { return User; }
     void updateState(const QPaintEngineState& state) override {
-        if (state.state() & DirtyTransform) {
+        if ((state.state() & DirtyTransform) != 0) {
             transform_ = state.transform();
         }
     }
@@ -89,8 +89,9 @@ private:
 };
 
 bool hasCaption(const QWidget* control) {
-    return qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control) ||
-           qobject_cast<const QGroupBox*>(control);
+    return qobject_cast<const QLabel*>(control) != nullptr ||
+           qobject_cast<const QAbstractButton*>(control) != nullptr ||
+           qobject_cast<const QGroupBox*>(control) != nullptr;
 }
 
 int distance(QRgb a, QRgb b) {
@@ -107,7 +108,7 @@ QRect devicePixels(const QRectF& box, qreal ratio) {
     const int top = static_cast<int>(std::floor(box.top() * ratio));
     const int right = static_cast<int>(std::ceil(box.right() * ratio));
     const int bottom = static_cast<int>(std::ceil(box.bottom() * ratio));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return {QPoint(left, top), QPoint(right - 1, bottom - 1)};
 }
 
 // The colour most of a run's box shows: what the text is drawn on.
@@ -119,8 +120,9 @@ QRgb backgroundOf(const QImage& image, const QRect& box) {
             ++counts[image.pixel(x, y)];
         }
     }
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](auto& a, auto& b) { return a.second < b.second; });
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     return most == counts.end() ? qRgb(0, 0, 0) : most->first;
 }
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using tarvel::testing::captionsOf;
@@ -89,7 +90,9 @@ private slots:
         const QRectF glyph =
             metrics.boundingRect(run->text[index]).translated(pen, run->origin.y());
         // Painted over with the colour just left of the run, which is what the text is on.
-        const QPoint behind((run->origin.x() - 1) * ratio, (run->origin.y() - 1) * ratio);
+        const QPointF left = (run->origin - QPointF(1, 1)) * ratio;
+        const QPoint behind(static_cast<int>(std::floor(left.x())),
+                            static_cast<int>(std::floor(left.y())));
         const QColor background = image.pixelColor(behind);
         {
             QPainter painter(&image);
