@@ -1,5 +1,5 @@
 // The third floor: the panel's widget tree built in code, with no logic behind it. Three
-// raised panels, 21 labels, 20 painted boxes, 8 push buttons and 4 toggles, in the panel's
+// raised panels, 23 labels, 20 painted boxes, 8 push buttons and 4 toggles, in the panel's
 // fonts and places. What it costs, any program showing this window with Qt Widgets pays.
 #include "floor_fonts.h"
 
