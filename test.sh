@@ -1,33 +1,54 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once as built for use, with the static checks; once
-# cross-built for Windows x64 (the Qt-free layers and the stand-in DLL) and run under Wine;
-# and once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. Needs
-# no display: the window tests use Qt's offscreen platform and the end-to-end tests start
-# their own virtual display.
+# Builds everything and runs every test, three times over:
+#   1. as built for use, with Ninja Multi-Config in Release, with the static checks;
+#   2. the whole tree cross-built for Windows x64 against a Qt for Windows made from Debian's
+#      own source (scripts/windows-qt.sh builds it once and caches it outside the clone), its
+#      tests, the end-to-end test and the installer's run under Wine;
+#   3. under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# Needs no display: the window tests use Qt's offscreen platform, or under Wine a virtual
+# display of their own, and the end-to-end tests start their own virtual displays.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_debian_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${A11Y_TEST_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+ensure_debian_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${A11Y_TEST_PACKAGES[@]}" \
+    "${WINDOWS_TEST_PACKAGES[@]}" "${WINDOWS_QT_PACKAGES[@]}"
 
 jobs=$(nproc)
-cmake -S . -B build-test -DTARVEL_BUILD_TESTS=ON >/dev/null
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DTARVEL_BUILD_WINDOW=OFF -DTARVEL_BUILD_TESTS=ON >/dev/null
-cmake -S . -B build-asan -DTARVEL_BUILD_TESTS=ON -DTARVEL_SANITIZE=ON >/dev/null
-cmake --build build-test --parallel "$jobs"
+echo "== Qt for Windows =="
+windows_qt=$(scripts/windows-qt.sh | tail -n 1)
+
+# One configuration is all the tests need; the static checks read its compile commands.
+cmake -S . -B build-test -G "Ninja Multi-Config" -DCMAKE_CONFIGURATION_TYPES=Release \
+    -DTARVEL_BUILD_TESTS=ON >/dev/null
+cmake --build build-test --config Release --parallel "$jobs"
+# The Windows build's end-to-end test is the Linux one, driving the Windows program.
+"$windows_qt/bin/qt-cmake" -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTARVEL_BUILD_TESTS=ON \
+    -DTARVEL_LINUX_END_TO_END_TEST="$PWD/build-test/bin/Release/tst_end_to_end" >/dev/null
 cmake --build build-win --parallel "$jobs"
+cmake -S . -B build-asan -DTARVEL_BUILD_TESTS=ON -DTARVEL_SANITIZE=ON >/dev/null
 cmake --build build-asan --parallel "$jobs"
 
 status=0
 echo "== Tests =="
-(cd build-test && ctest --output-on-failure --parallel "$jobs" --timeout 600) || status=1
+(cd build-test && ctest -C Release --output-on-failure --parallel "$jobs" --timeout 600) ||
+    status=1
 
 echo "== Windows x64 tests under Wine =="
+stop_wine() {
+    for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
+        [ -x "$wineserver" ] && { "$wineserver" -k 2>/dev/null || true; break; }
+    done
+}
+# A prefix made afresh for each run; the tests with windows each work in a copy of it.
+stop_wine
+rm -rf build-win/wine-prefix
 export WINEPREFIX="$PWD/build-win/wine-prefix" WINEDEBUG=-all
+# No Mono or Gecko prompts, and no menu entries on this machine for what the tests start.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 (cd build-win && ctest --output-on-failure --parallel "$jobs" --timeout 600) || status=1
-for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
-    [ -x "$wineserver" ] && { "$wineserver" -k 2>/dev/null || true; break; }
-done
+stop_wine
+unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 
 echo "== Tests under the sanitizers =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

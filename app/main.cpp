@@ -1,6 +1,6 @@
 // The program's entry: the application, the one window, the event loop.
-#include "Unit1.h"
 #include "layout_fonts.h"
+#include "main_window.h"
 #include "window_icon.h"
 #include "zeltix_driver.h"
 
@@ -12,8 +12,6 @@ int main(int argc, char** argv) {
     // The picture the desktop entry's theme icon installs, taken straight from the program:
     // searching the icon theme for it would cost a quarter of the start-up.
     QApplication::setWindowIcon(tarvel::windowIcon());
-    TForm1 window(tarvel::zeltixDriver());
-    Form1 = &window;
-    window.show();
+    tarvel::openMainWindow(tarvel::zeltixDriver());
     return QApplication::exec();
 }

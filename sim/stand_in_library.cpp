@@ -5,8 +5,19 @@
 #include "sim_board.h"
 #include "state_file.h"
 
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -40,6 +51,47 @@ SharedState& board() {
     return state;
 }
 
+// ZELTIX_SIM_TRACE names a file that gets a line for every call, so that what a program asks of
+// the board can be watched, for example that it stops asking once its window has closed. The
+// file is the user's own: created for them alone, appended to, never reached through a
+// symbolic link.
+std::FILE* openTrace() {
+#ifdef _WIN32
+    const wchar_t* named = _wgetenv(L"ZELTIX_SIM_TRACE");
+    if (named == nullptr || *named == 0) {
+        return nullptr;
+    }
+    const int descriptor =
+        _wopen(named, _O_WRONLY | _O_CREAT | _O_APPEND | _O_TEXT, _S_IREAD | _S_IWRITE);
+    std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "a");
+#else
+    const char* named = std::getenv("ZELTIX_SIM_TRACE");
+    if (named == nullptr || *named == 0) {
+        return nullptr;
+    }
+    const int descriptor =
+        open(named, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "a");
+#endif
+    if (file == nullptr) {
+        std::fprintf(stderr, "ZELTIX (simulated): cannot write the trace ZELTIX_SIM_TRACE names; "
+                             "calls go untraced\n");
+    }
+    return file;
+}
+
+std::FILE* traceFile() {
+    static std::FILE* const file = openTrace();
+    return file;
+}
+
+template <typename... Numbers> void trace(const char* format, Numbers... numbers) noexcept {
+    if (std::FILE* file = traceFile(); file != nullptr) {
+        std::fprintf(file, format, numbers...);
+        std::fflush(file);
+    }
+}
+
 // No exception may unwind into the caller, which knows nothing of C++: should even a private
 // board be out of reach, a read gives 0 and a write does nothing.
 template <typename Call> std::uint32_t readOrZero(Call call) noexcept {
@@ -55,21 +107,28 @@ template <typename Call> std::uint32_t readOrZero(Call call) noexcept {
 extern "C" {
 
 ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
-    return readOrZero([] { return board().load().boardCount; });
+    const std::uint32_t cards = readOrZero([] { return board().load().boardCount; });
+    trace("GetNumCards() = %" PRIu32 "\n", cards);
+    return cards;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
-    return readOrZero(
+    const std::uint32_t value = readOrZero(
         [=] { return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFFFu; });
+    trace("RelInPort(%" PRIu32 ", %" PRIu32 ") = 0x%04" PRIX32 "\n", card, offset, value);
+    return value;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
-    return readOrZero(
-        [=] { return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFu; });
+    const std::uint32_t value =
+        readOrZero([=] { return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFu; });
+    trace("RelInPortB(%" PRIu32 ", %" PRIu32 ") = 0x%02" PRIX32 "\n", card, offset, value);
+    return value;
 }
 
 ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset,
                                         std::uint32_t value) {
+    trace("RelOutPortB(%" PRIu32 ", %" PRIu32 ", 0x%02" PRIX32 ")\n", card, offset, value);
     try {
         SharedState& state = board();
         const std::uint32_t boardCount = state.load().boardCount;

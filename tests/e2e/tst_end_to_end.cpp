@@ -1,5 +1,6 @@
 // The real panel in a real window on a virtual display, against the simulated board: what
 // zeltix-sim sets shows on the lamps, and real pointer clicks change what the board holds.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -49,16 +50,30 @@ QPoint inputToggle(int group) {
     return IOGroupPanel[group] + QPoint(88 + 37, 56 + 12);
 }
 
+// The program and the tool as built here, or as E2E_PANEL_COMMAND and E2E_SIM_COMMAND name
+// them, for example to run the Windows ones under Wine: a command line, split as a shell would.
+QStringList commandOf(const char* variable, const char* built) {
+    const QString named = qEnvironmentVariable(variable);
+    return named.isEmpty() ? QStringList{QString::fromUtf8(built)} : QProcess::splitCommand(named);
+}
+const QStringList PanelCommand = commandOf("E2E_PANEL_COMMAND", TARVEL_PANEL);
+const QStringList SimCommand = commandOf("E2E_SIM_COMMAND", ZELTIX_SIM);
+const QStringList Xdotool{XDOTOOL};
+
+void start(QProcess& process, const QStringList& command) {
+    process.start(command.first(), command.mid(1));
+}
+
 // What the program printed, or nothing when it failed.
 std::optional<QString>
-run(const QString& program, const QStringList& args,
+run(const QStringList& command, const QStringList& args,
     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(program, args);
+    start(process, command + args);
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        qWarning() << program << args << "failed:" << process.readAllStandardError();
+        qWarning() << command << args << "failed:" << process.readAllStandardError();
         return std::nullopt;
     }
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -100,12 +115,55 @@ private:
     QString window_;
     QPoint origin_; // the client area's top-left on the screen
 
-    bool sim(const QStringList& args) { return run(ZELTIX_SIM, args, env_).has_value(); }
-    QString boardState() { return run(ZELTIX_SIM, {"show"}, env_).value_or(QString()); }
+    static inline const QString MainWindowTitle = "^Tarvel Family Sample Program$";
+
+    // The first visible window whose title matches, once one appears.
+    static QString visibleWindow(const QString& title) {
+        return run(Xdotool, {"search", "--sync", "--onlyvisible", "--name", title})
+            .value_or(QString())
+            .split('\n')
+            .first();
+    }
+
+    // Whether a window of that title is on the screen now.
+    static bool windowShown(const QString& title) {
+        QProcess search;
+        start(search, Xdotool + QStringList{"search", "--onlyvisible", "--name", title});
+        return search.waitForFinished(20000) && search.exitCode() == 0 &&
+               !search.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    // Every driver call the panels made so far, as the stand-in traces them.
+    QString driverCalls() const {
+        QFile trace(dir_.filePath("calls.trace"));
+        // A Windows stand-in ends its lines with CR LF, which Text reads as LF.
+        return trace.open(QIODevice::ReadOnly | QIODevice::Text)
+                   ? QString::fromUtf8(trace.readAll())
+                   : QString();
+    }
+
+    // Closes the panel's window as a user does; the panel then ends cleanly, with no driver
+    // call once its window has gone, though it has to tidy up before it ends.
+    void closeAndExpectACleanEnd(QProcess& panel, const QString& window) {
+        requestClose(window.toUInt());
+        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(MainWindowTitle), 15000);
+        const QString calledWhileOpen = driverCalls();
+        // It may have ended already, while the test looked for its window.
+        QVERIFY(panel.state() == QProcess::NotRunning || panel.waitForFinished(15000));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+        QCOMPARE(driverCalls().mid(calledWhileOpen.size()), QString());
+    }
+
+    bool sim(const QStringList& args) { return run(SimCommand, args, env_).has_value(); }
+    // A Windows tool ends its lines with CR LF.
+    QString boardState() {
+        return run(SimCommand, {"show"}, env_).value_or(QString()).replace("\r\n", "\n");
+    }
 
     void click(QPoint at) {
         const QPoint screen = origin_ + at;
-        run(XDOTOOL, {"mousemove", "--sync", QString::number(screen.x()),
+        run(Xdotool, {"mousemove", "--sync", QString::number(screen.x()),
                       QString::number(screen.y()), "click", "1"});
     }
 
@@ -170,21 +228,18 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         env_.insert("ZELTIX_SIM_STATE", dir_.filePath("board.state"));
+        env_.insert("ZELTIX_SIM_TRACE", dir_.filePath("calls.trace"));
         env_.insert("QT_QPA_PLATFORM", "xcb");
         QVERIFY(sim({"reset"}));
 
         panel_.setProcessEnvironment(env_);
         panel_.setProcessChannelMode(QProcess::ForwardedChannels);
-        panel_.start(TARVEL_PANEL, {});
+        start(panel_, PanelCommand);
         QVERIFY(panel_.waitForStarted());
-        window_ = run(XDOTOOL, {"search", "--sync", "--onlyvisible", "--name",
-                                "^Tarvel Family Sample Program$"})
-                      .value_or(QString())
-                      .split('\n')
-                      .first();
+        window_ = visibleWindow(MainWindowTitle);
         QVERIFY2(!window_.isEmpty(), "the panel's window never appeared");
         const QString geometry =
-            run(XDOTOOL, {"getwindowgeometry", "--shell", window_}).value_or(QString());
+            run(Xdotool, {"getwindowgeometry", "--shell", window_}).value_or(QString());
         const auto field = [&](const char* name) {
             return QRegularExpression(QString("%1=(\\d+)").arg(name))
                 .match(geometry)
@@ -257,10 +312,38 @@ private slots:
     // Last: the panel ran the whole test without failing, then closed cleanly.
     void panelClosesCleanly() {
         QCOMPARE(panel_.state(), QProcess::Running);
-        requestClose(window_.toUInt());
-        QVERIFY(panel_.waitForFinished(15000));
-        QCOMPARE(panel_.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(panel_.exitCode(), 0);
+        // The trace works: the panel has been reading the board once a second.
+        QVERIFY(driverCalls().contains("RelInPortB(0, 16)"));
+        closeAndExpectACleanEnd(panel_, window_);
+    }
+
+    // Without exactly one board a message comes first, alone: the window opens once it is
+    // acknowledged, and closing the window still ends the program cleanly.
+    void startUpMessageWithoutOneBoard_data() {
+        QTest::addColumn<QString>("boards");
+        QTest::newRow("no board") << "0";
+        QTest::newRow("two boards") << "2";
+    }
+    void startUpMessageWithoutOneBoard() {
+        QFETCH(QString, boards);
+        QVERIFY(sim({"reset"}));
+        QVERIFY(sim({"boards", boards}));
+        QProcess panel;
+        panel.setProcessEnvironment(env_);
+        panel.setProcessChannelMode(QProcess::ForwardedChannels);
+        start(panel, PanelCommand);
+        QVERIFY(panel.waitForStarted());
+
+        // The box bears the application's name.
+        const QString box = visibleWindow("^tarvel-panel$");
+        QVERIFY2(!box.isEmpty(), "no start-up message appeared");
+        QVERIFY(!windowShown(MainWindowTitle));
+        QVERIFY(driverCalls().endsWith(QString("GetNumCards() = %1\n").arg(boards)));
+        QVERIFY(run(Xdotool, {"windowfocus", box, "key", "Return"}));
+
+        const QString window = visibleWindow(MainWindowTitle);
+        QVERIFY2(!window.isEmpty(), "the window did not open after the message");
+        closeAndExpectACleanEnd(panel, window);
     }
 };
 

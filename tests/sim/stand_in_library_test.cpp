@@ -128,6 +128,35 @@ TEST_P(UntrustedStateTest, GivesAPrivateBoardAndOneWarning) {
 INSTANTIATE_TEST_SUITE_P(Files, UntrustedStateTest, ::testing::ValuesIn(UntrustedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The trace shows every call in order, with what it took and gave, after what was there.
+TEST_F(StandInLibraryTest, TraceAppendsEveryCall) {
+    const auto trace = dir_.path() / "calls.trace";
+    writeFile(trace, "earlier\n");
+    probeIn("ZELTIX_SIM_STATE='" + statePath().string() + "' ZELTIX_SIM_TRACE='" + trace.string() +
+            "' ");
+    EXPECT_EQ(readFile(trace), "earlier\n"
+                               "GetNumCards() = 1\n"
+                               "RelInPort(0, 0) = 0x0000\n"
+                               "RelOutPortB(0, 17, 0x03)\n"
+                               "RelOutPortB(0, 16, 0x11)\n"
+                               "RelInPortB(0, 16) = 0x11\n");
+}
+
+// A trace named in a shared folder may have been planted as a link to another file of the
+// user's: that file is never written, the user is told, and the board still answers.
+TEST_F(StandInLibraryTest, TraceNeverFollowsASymbolicLink) {
+    const auto target = dir_.path() / "precious";
+    writeFile(target, "keep\n");
+    const auto trace = dir_.path() / "calls.trace";
+    std::filesystem::create_symlink(target, trace);
+    const ChildRun run = probeIn("ZELTIX_SIM_STATE='" + statePath().string() +
+                                 "' ZELTIX_SIM_TRACE='" + trace.string() + "' ");
+    EXPECT_EQ(run.out, PrivateBoard);
+    EXPECT_EQ(run.err, "ZELTIX (simulated): cannot write the trace ZELTIX_SIM_TRACE names; "
+                       "calls go untraced\n");
+    EXPECT_EQ(readFile(target), "keep\n");
+}
+
 TEST_F(StandInLibraryTest, FileCutShortWhileInUseGivesAPrivateBoard) {
     SharedState::openFile(statePath()).storeBoardCount(2);
 

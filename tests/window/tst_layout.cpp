@@ -4,6 +4,7 @@
 
 #include "fake_board.h"
 #include "find_control.h"
+#include "under_wine.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -363,7 +364,8 @@ private slots:
         QCOMPARE(title, QString("tst_layout"));
         QCOMPARE(shownText, text);
         QCOMPARE(buttons, QStringList{"OK"});
-        QVERIFY(centred);
+        // Wine reports a box's frame smaller than the box itself, so its centre says nothing.
+        QVERIFY(centred || tarvel::testing::underWine());
     }
 };
 

@@ -1,9 +1,11 @@
 #!/bin/sh
-# Runs a Windows program under Wine on a virtual display of its own, and ends with its exit
-# code. Arguments: the Wine launcher, any NAME=VALUE settings, then the program and its
-# arguments. The settings are made inside Wine, because Wine leaves out every variable of the
-# Linux environment whose name begins with QT_.
+# Runs a Qt Test program for Windows under Wine, in a Wine session of its own, and ends with
+# its exit code. Arguments: the Wine launcher, any NAME=VALUE settings, then the program and
+# its arguments. The settings are made inside Wine, because Wine leaves out every variable of
+# the Linux environment whose name begins with QT_. Started that way, the test's log reaches
+# no terminal, so it is written to a file and shown from there.
 set -eu
+here=$(dirname "$0")
 wine=$1
 shift
 settings=""
@@ -14,7 +16,13 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-program="Z:$(printf '%s' "$1" | tr / '\\')"
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+program=$(windows_path "$1")
 shift
-exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-    "$wine" cmd /c "${settings}${program} $*"
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+status=0
+sh "$here/wine_session.sh" \
+    "$wine" cmd /c "${settings}${program} $* -o $(windows_path "$output"),txt" || status=$?
+cat "$output"
+exit $status

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Makes the Wine prefix the Windows tests share ($WINEPREFIX), once, before they start side by
+# side, and gives it the fonts a Windows machine has for dialogs: Wine's own look-alike of
+# Tahoma, from Debian's fonts-wine, which Wine does not load from where Debian puts it.
+set -eu
+wine=$1
+"$wine" wineboot --init
+fonts="${WINEPREFIX:-$HOME/.wine}/drive_c/windows/Fonts"
+mkdir -p "$fonts"
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
+# Written out whole before anything copies it.
+for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
+    if [ -x "$wineserver" ]; then
+        "$wineserver" -w
+        break
+    fi
+done

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Runs a command in a Wine session of its own: a private copy of the shared Wine prefix
+# ($WINEPREFIX, made once by the wine.prefix test) and a virtual display of its own, so that
+# tests with windows can run side by side. Wine's desktop process stays on the display of the
+# session that started it, which is why each display needs a prefix and a Wine server of its
+# own. Ends with the command's exit code.
+set -eu
+shared=${WINEPREFIX:-$HOME/.wine}
+work=$(mktemp -d)
+display_pid=
+cleanup() {
+    for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
+        if [ -x "$wineserver" ]; then
+            WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
+            break
+        fi
+    done
+    [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Linked, not copied: Wine's own DLLs make up most of a prefix and are only read. The registry
+# files are rewritten, so those are copies.
+cp -al "$shared" "$work/prefix"
+for registry in "$shared"/*.reg; do
+    cp --remove-destination "$registry" "$work/prefix/"
+done
+export WINEPREFIX="$work/prefix"
+
+# The display server picks a free display number itself, without racing other sessions.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+display_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+number=$(head -n 1 "$work/display")
+if [ -z "$number" ]; then
+    echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
+    exit 1
+fi
+export DISPLAY=":$number"
+
+status=0
+"$@" || status=$?
+exit $status
