@@ -22,7 +22,7 @@ shift
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 status=0
-sh "$here/wine_session.sh" \
+sh "$here/wine_session.sh" --unmanaged \
     "$wine" cmd /c "${settings}${program} $* -o $(windows_path "$output"),txt" || status=$?
 cat "$output"
 exit $status

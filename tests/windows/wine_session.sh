@@ -4,7 +4,17 @@
 # tests with windows can run side by side. Wine's desktop process stays on the display of the
 # session that started it, which is why each display needs a prefix and a Wine server of its
 # own. Ends with the command's exit code.
+#   wine_session.sh [--unmanaged] COMMAND...
+# --unmanaged keeps Wine from handing its windows to a window manager. A virtual display has
+# none, and Wine waits up to 2 s for one to withdraw each managed window it hides, which Qt
+# Test's window per test case turns into minutes; the end-to-end test keeps the default, the
+# windows as users have them.
 set -eu
+unmanaged=false
+if [ "${1:-}" = --unmanaged ]; then
+    unmanaged=true
+    shift
+fi
 shared=${WINEPREFIX:-$HOME/.wine}
 work=$(mktemp -d)
 display_pid=
@@ -27,6 +37,9 @@ for registry in "$shared"/*.reg; do
     cp --remove-destination "$registry" "$work/prefix/"
 done
 export WINEPREFIX="$work/prefix"
+if $unmanaged; then
+    printf '\n[Software\\\\Wine\\\\X11 Driver]\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
+fi
 
 # The display server picks a free display number itself, without racing other sessions.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
