@@ -17,6 +17,8 @@ wineserver=$2
 installer=$3
 maker_dll=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../windows/virtual_display.sh
+. "$here/../windows/virtual_display.sh"
 
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
@@ -39,17 +41,7 @@ fail() {
 }
 step() { echo "== $*"; }
 
-# A virtual display of its own; Xvfb picks a free number itself, so tests that start others
-# can run meanwhile.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-display_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display_number=$(head -n 1 "$work/display")
-[ -n "$display_number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display_number
+start_virtual_display "$work" || fail "no virtual display"
 
 step "fresh 64-bit prefix"
 "$wine" wineboot --init >/dev/null 2>&1

@@ -10,6 +10,7 @@
 # Test's window per test case turns into minutes; the end-to-end test keeps the default, the
 # windows as users have them.
 set -eu
+. "$(dirname "$0")/virtual_display.sh"
 unmanaged=false
 if [ "${1:-}" = --unmanaged ]; then
     unmanaged=true
@@ -41,19 +42,7 @@ if $unmanaged; then
     printf '\n[Software\\\\Wine\\\\X11 Driver]\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 fi
 
-# The display server picks a free display number itself, without racing other sessions.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-display_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-number=$(head -n 1 "$work/display")
-if [ -z "$number" ]; then
-    echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
-    exit 1
-fi
-export DISPLAY=":$number"
+start_virtual_display "$work" || exit 1
 
 status=0
 "$@" || status=$?

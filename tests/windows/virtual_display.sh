@@ -1,0 +1,18 @@
+# Sourced by the scripts that run programs under Wine. start_virtual_display FOLDER starts a
+# virtual display of their own in the background, with its files in FOLDER; Xvfb picks a free
+# display number itself, so sessions side by side never race for one. It sets DISPLAY, and
+# display_pid for the caller to stop it with.
+start_virtual_display() {
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+    display_pid=$!
+    for _ in $(seq 1 100); do
+        [ -s "$1/display" ] && break
+        sleep 0.1
+    done
+    display_number=$(head -n 1 "$1/display")
+    if [ -z "$display_number" ]; then
+        echo "Xvfb did not start: $(cat "$1/xvfb.log")" >&2
+        return 1
+    fi
+    export DISPLAY=":$display_number"
+}
