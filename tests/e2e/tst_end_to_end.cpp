@@ -117,20 +117,27 @@ private:
 
     static inline const QString MainWindowTitle = "^Tarvel Family Sample Program$";
 
-    // The first visible window whose title matches, once one appears.
-    static QString visibleWindow(const QString& title) {
-        return run(Xdotool, {"search", "--sync", "--onlyvisible", "--name", title})
-            .value_or(QString())
-            .split('\n')
-            .first();
-    }
-
-    // Whether a window of that title is on the screen now.
-    static bool windowShown(const QString& title) {
+    // The visible windows whose title matches, now. A search can fail on its own when a window
+    // goes while it is being looked at, as Wine's short-lived windows at start-up do.
+    static QStringList shownWindows(const QString& title) {
         QProcess search;
         start(search, Xdotool + QStringList{"search", "--onlyvisible", "--name", title});
-        return search.waitForFinished(20000) && search.exitCode() == 0 &&
-               !search.readAllStandardOutput().trimmed().isEmpty();
+        if (!search.waitForFinished(20000) || search.exitCode() != 0) {
+            return {};
+        }
+        return QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+    static bool windowShown(const QString& title) { return !shownWindows(title).isEmpty(); }
+
+    // The first visible window whose title matches, once one appears (within 30 s).
+    static QString visibleWindow(const QString& title) {
+        for (int attempt = 0; attempt < 150; ++attempt) {
+            if (const QStringList found = shownWindows(title); !found.isEmpty()) {
+                return found.first();
+            }
+            QTest::qWait(200);
+        }
+        return {};
     }
 
     // Every driver call the panels made so far, as the stand-in traces them.
