@@ -21,9 +21,10 @@ windows_qt=$(scripts/windows-qt.sh | tail -n 1)
 cmake -S . -B build-test -G "Ninja Multi-Config" -DCMAKE_CONFIGURATION_TYPES=Release \
     -DTARVEL_BUILD_TESTS=ON >/dev/null
 cmake --build build-test --config Release --parallel "$jobs"
-# The Windows build's end-to-end test is the Linux one, driving the Windows program.
+# The tree's own toolchain file, not the copy the Qt was built with; the Windows build's
+# end-to-end test is the Linux one, driving the Windows program.
 "$windows_qt/bin/qt-cmake" -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTARVEL_BUILD_TESTS=ON \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTARVEL_BUILD_TESTS=ON \
     -DTARVEL_LINUX_END_TO_END_TEST="$PWD/build-test/bin/Release/tst_end_to_end" >/dev/null
 cmake --build build-win --parallel "$jobs"
 cmake -S . -B build-asan -DTARVEL_BUILD_TESTS=ON -DTARVEL_SANITIZE=ON >/dev/null
@@ -42,7 +43,7 @@ stop_wine() {
 }
 # A prefix made afresh for each run; the tests with windows each work in a copy of it.
 stop_wine
-rm -rf build-win/wine-prefix
+rm -rf build-win/wine-prefix build-win/wine-prefix.*
 export WINEPREFIX="$PWD/build-win/wine-prefix" WINEDEBUG=-all
 # No Mono or Gecko prompts, and no menu entries on this machine for what the tests start.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -54,6 +54,9 @@ endif()
 set(tarvel_runtime_commands)
 set(tarvel_runtime_sources)
 foreach(folder IN LISTS tarvel_runtime_folders)
+    if(NOT tarvel_runtime_files_${folder})
+        continue()
+    endif()
     list(APPEND tarvel_runtime_commands
          COMMAND ${CMAKE_COMMAND} -E make_directory ${tarvel_runtime_dir}/${folder}
          COMMAND ${CMAKE_COMMAND} -E copy_if_different ${tarvel_runtime_files_${folder}}

@@ -18,6 +18,10 @@ set -euo pipefail
 qt_version=6.4.2
 target=mingw-w64-x86_64
 cache_root=${TARVEL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvel-panel}
+case $cache_root in
+    /*) ;;
+    *) cache_root=$PWD/$cache_root ;;
+esac
 prefix=$cache_root/qt-$qt_version-$target
 tree=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -118,11 +122,11 @@ configure_qt() {
 }
 
 point_at_final_folder() {
-    local files
-    files=$(grep -rIlF "$toolchain" "$staged" || true)
-    [ -n "$files" ] || { echo "the installed Qt names no toolchain file" >&2; return 1; }
-    # shellcheck disable=SC2086
-    sed -i -e "s|$toolchain|$prefix/$target.cmake|g" $files
+    if ! grep -rIqF "$toolchain" "$staged"; then
+        echo "the installed Qt names no toolchain file" >&2
+        return 1
+    fi
+    grep -rIlZF "$toolchain" "$staged" | xargs -0 sed -i -e "s|$toolchain|$prefix/$target.cmake|g"
     if grep -rIqF "$work/prefix" "$staged"; then
         echo "the installed Qt still names its staging folder:" >&2
         grep -rIlF "$work/prefix" "$staged" >&2

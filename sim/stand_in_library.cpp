@@ -52,9 +52,9 @@ SharedState& board() {
 }
 
 // ZELTIX_SIM_TRACE names a file that gets a line for every call, so that what a program asks of
-// the board can be watched, for example that it stops asking once its window has closed. The
-// file is the user's own: created for them alone, appended to, never reached through a
-// symbolic link.
+// the board can be watched, for example that it stops asking once its window has closed. It
+// is appended to; on POSIX systems it is created for the user alone and never reached through
+// a symbolic link.
 std::FILE* openTrace() {
 #ifdef _WIN32
     const wchar_t* named = _wgetenv(L"ZELTIX_SIM_TRACE");

@@ -36,9 +36,10 @@ int tagOf(const QObject* control) {
     return control->property("Tag").toInt();
 }
 
-// Marks a panel's whole area for repainting but for its push buttons: they are controls of
-// their own, which the panel's repaint does not reach, so a tick leaves them as they are. The
-// toolkit still repaints a button whenever it is uncovered, hovered or pressed.
+// Marks a panel's whole area for repainting but for its push buttons. In the design's toolkit
+// they are windows of their own, which the parent clips, so invalidating the panel leaves
+// them as they are; Qt would repaint every child in the area, so their rectangles are taken
+// out of it. The toolkit still repaints a button whenever it is uncovered, hovered or pressed.
 void invalidatePanel(QWidget* panel) {
     const QList<QPushButton*> buttons =
         panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);

@@ -117,23 +117,35 @@ private:
 
     static inline const QString MainWindowTitle = "^Tarvel Family Sample Program$";
 
-    // The visible windows whose title matches, now. A search can fail on its own when a window
-    // goes while it is being looked at, as Wine's short-lived windows at start-up do.
-    static QStringList shownWindows(const QString& title) {
+    // The visible windows whose title matches, now, or nothing when the search itself failed,
+    // as it can when a window goes while it is being looked at, as Wine's short-lived windows
+    // at start-up do. Finding none, xdotool ends with 1 and says nothing.
+    static std::optional<QStringList> shownWindows(const QString& title) {
         QProcess search;
         start(search, Xdotool + QStringList{"search", "--onlyvisible", "--name", title});
-        if (!search.waitForFinished(20000) || search.exitCode() != 0) {
-            return {};
+        if (!search.waitForFinished(20000) || search.exitStatus() != QProcess::NormalExit ||
+            !search.readAllStandardError().isEmpty() || search.exitCode() > 1) {
+            return std::nullopt;
         }
         return QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
-    static bool windowShown(const QString& title) { return !shownWindows(title).isEmpty(); }
+
+    // Whether no window of that title is on the screen: twice in a row, found none.
+    static bool windowGone(const QString& title) {
+        for (int check = 0; check < 2; ++check) {
+            const auto found = shownWindows(title);
+            if (!found || !found->isEmpty()) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // The first visible window whose title matches, once one appears (within 30 s).
     static QString visibleWindow(const QString& title) {
         for (int attempt = 0; attempt < 150; ++attempt) {
-            if (const QStringList found = shownWindows(title); !found.isEmpty()) {
-                return found.first();
+            if (const auto found = shownWindows(title); found && !found->isEmpty()) {
+                return found->first();
             }
             QTest::qWait(200);
         }
@@ -153,7 +165,7 @@ private:
     // call once its window has gone, though it has to tidy up before it ends.
     void closeAndExpectACleanEnd(QProcess& panel, const QString& window) {
         requestClose(window.toUInt());
-        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(MainWindowTitle), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowGone(MainWindowTitle), 15000);
         const QString calledWhileOpen = driverCalls();
         // It may have ended already, while the test looked for its window.
         QVERIFY(panel.state() == QProcess::NotRunning || panel.waitForFinished(15000));
@@ -344,9 +356,9 @@ private slots:
         // The box bears the application's name.
         const QString box = visibleWindow("^tarvel-panel$");
         QVERIFY2(!box.isEmpty(), "no start-up message appeared");
-        QVERIFY(!windowShown(MainWindowTitle));
+        QVERIFY(windowGone(MainWindowTitle));
         QVERIFY(driverCalls().endsWith(QString("GetNumCards() = %1\n").arg(boards)));
-        QVERIFY(run(Xdotool, {"windowfocus", box, "key", "Return"}));
+        QVERIFY(run(Xdotool, {"windowfocus", "--sync", box, "key", "Return"}));
 
         const QString window = visibleWindow(MainWindowTitle);
         QVERIFY2(!window.isEmpty(), "the window did not open after the message");

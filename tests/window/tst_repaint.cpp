@@ -1,7 +1,7 @@
 // What a tick repaints. Each tick invalidates the three panels, which repaints each panel and
-// the controls drawn inside it (labels, indicator boxes, toggles); the push buttons are
-// controls of their own that a panel's repaint leaves alone, though the toolkit still
-// repaints them whenever they are uncovered, hovered, pressed or asked to.
+// the controls drawn inside it (labels, indicator boxes, toggles), but not the push buttons,
+// whose rectangles the tick leaves out; the toolkit still repaints them whenever they are
+// uncovered, hovered, pressed or asked to.
 #include "Unit1.h"
 
 #include "fake_board.h"

@@ -5,8 +5,10 @@
 start_virtual_display() {
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$1/display" >"$1/xvfb.log" 2>&1 &
     display_pid=$!
-    for _ in $(seq 1 100); do
+    # Many sessions may start at once: wait as long as the server lives, up to a minute.
+    for _ in $(seq 1 600); do
         [ -s "$1/display" ] && break
+        kill -0 "$display_pid" 2>/dev/null || break
         sleep 0.1
     done
     display_number=$(head -n 1 "$1/display")

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs a command in a Wine session of its own: a private copy of the shared Wine prefix
-# ($WINEPREFIX, made once by the wine.prefix test) and a virtual display of its own, so that
+# Runs a command in a Wine session of its own: a private copy of the Wine prefix the tests
+# share ($WINEPREFIX.template, which the wine.prefix test makes once and nothing runs in, so
+# that it never changes while it is copied) and a virtual display of its own, so that
 # tests with windows can run side by side. Wine's desktop process stays on the display of the
 # session that started it, which is why each display needs a prefix and a Wine server of its
 # own. Ends with the command's exit code.
@@ -17,7 +18,9 @@ if [ "${1:-}" = --unmanaged ]; then
     shift
 fi
 shared=${WINEPREFIX:-$HOME/.wine}
-work=$(mktemp -d)
+# Beside the prefix, on the same file system, so that its files can be linked.
+template=$shared.template
+work=$(mktemp -d "$shared.session.XXXXXX")
 display_pid=
 cleanup() {
     for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
@@ -33,8 +36,8 @@ trap cleanup EXIT
 
 # Linked, not copied: Wine's own DLLs make up most of a prefix and are only read. The registry
 # files are rewritten, so those are copies.
-cp -al "$shared" "$work/prefix"
-for registry in "$shared"/*.reg; do
+cp -al "$template" "$work/prefix"
+for registry in "$template"/*.reg; do
     cp --remove-destination "$registry" "$work/prefix/"
 done
 export WINEPREFIX="$work/prefix"
