@@ -295,7 +295,8 @@ class ScreenReaderTest(unittest.TestCase):
         action = lamp.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("Increase"))
-        pump_events(1.5)
+        # Read at once: the next tick would set a changed value back and hide the change.
+        pump_events(0.05)
         self.assertEqual(state_of(lamp), "0")
         for name in ("IN 3", "IN 4"):
             print(f"read: role {self.lamps[name].getRoleName()!r}, name {name!r}, "
