@@ -88,10 +88,12 @@ def request_close(display_name, window):
 def start_display():
     """An Xvfb on a display number it picks itself; returns the process and the display name."""
     # Another server may hold a number whose lock file is gone; then this one cannot serve it.
+    # -noreset: by default an X server resets when its last client leaves, as the check below
+    # does, and refuses whoever connects meanwhile, as the panel would on a busy machine.
     for _ in range(5):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as reported:

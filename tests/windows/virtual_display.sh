@@ -3,7 +3,10 @@
 # display number itself, so sessions side by side never race for one. It sets DISPLAY, and
 # display_pid for the caller to stop it with.
 start_virtual_display() {
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+    # -noreset: an X server resets when its last client leaves, refusing whoever connects
+    # meanwhile, and Wine's processes come and go.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$1/display" \
+        >"$1/xvfb.log" 2>&1 &
     display_pid=$!
     # Many sessions may start at once: wait as long as the server lives, up to a minute.
     for _ in $(seq 1 600); do
