@@ -1,15 +1,13 @@
 // The panel's two fonts, made the way the panel makes them, for the floors it is measured
-// against: the same families, substitutes, pixel size and no fallback fonts.
+// against: the same families, pixel size and no fallback fonts, and the panel's own choice of
+// substitutes (layout_fonts.cpp, built into each floor).
 #pragma once
+
+#include "layout_fonts.h"
 
 #include <QFont>
 
 namespace floors {
-
-inline void substituteLikeThePanel() {
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Segoe UI", "Cantarell");
-}
 
 inline QFont layoutFont(const QString& family, bool bold) {
     QFont font(family);

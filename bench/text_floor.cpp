@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    floors::substituteLikeThePanel();
+    tarvel::substituteMissingLayoutFonts();
     QWidget window;
     window.setWindowTitle("Text floor");
     window.setFont(floors::windowFont());

@@ -97,7 +97,7 @@ void isolatedInputPanel(QWidget* window) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    floors::substituteLikeThePanel();
+    tarvel::substituteMissingLayoutFonts();
     QWidget window;
     window.setWindowTitle("Tree floor");
     window.setFont(floors::windowFont());
