@@ -36,11 +36,8 @@ echo "== Tests =="
     status=1
 
 echo "== Windows x64 tests under Wine =="
-stop_wine() {
-    for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
-        [ -x "$wineserver" ] && { "$wineserver" -k 2>/dev/null || true; break; }
-    done
-}
+source tests/windows/wineserver.sh
+stop_wine() { wineserver -k 2>/dev/null || true; }
 # A prefix made afresh for each run; the tests with windows each work in a copy of it.
 stop_wine
 rm -rf build-win/wine-prefix build-win/wine-prefix.*

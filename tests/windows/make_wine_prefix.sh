@@ -5,6 +5,7 @@
 # keeps a copy of it, $WINEPREFIX.template, that the tests with windows copy for sessions of
 # their own, while the others run in the prefix itself.
 set -eu
+. "$(dirname "$0")/wineserver.sh"
 wine=$1
 prefix=${WINEPREFIX:-$HOME/.wine}
 "$wine" wineboot --init
@@ -12,11 +13,6 @@ fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
 # Written out whole before anything copies it.
-for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
-    if [ -x "$wineserver" ]; then
-        "$wineserver" -w
-        break
-    fi
-done
+wineserver -w
 rm -rf "$prefix.template"
 cp -a "$prefix" "$prefix.template"

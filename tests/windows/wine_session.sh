@@ -12,6 +12,7 @@
 # windows as users have them.
 set -eu
 . "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/wineserver.sh"
 unmanaged=false
 if [ "${1:-}" = --unmanaged ]; then
     unmanaged=true
@@ -23,12 +24,7 @@ template=$shared.template
 work=$(mktemp -d "$shared.session.XXXXXX")
 display_pid=
 cleanup() {
-    for wineserver in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver; do
-        if [ -x "$wineserver" ]; then
-            WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
-            break
-        fi
-    done
+    WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
     [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
     rm -rf "$work"
 }
