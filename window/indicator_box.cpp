@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -54,6 +57,37 @@ QAccessibleInterface* indicatorBoxAccessible(const QString& className, QObject* 
     return nullptr;
 }
 
+// Whether kept pixels copied through this painter come out as the owner's painting drawn
+// straight would. Only on pixels: a printer, a PDF or anything else that records shapes and
+// text keeps them. And only where they line up with the device's: the owner places the lamp
+// on whole device pixels from the box's corner, and where that corner is not on a whole
+// pixel (a box at an odd position at a ratio of 1.5) the two can round apart.
+bool copiesExactly(const QPainter& painter, qreal ratio) {
+    if (painter.paintEngine()->type() != QPaintEngine::Raster) {
+        return false;
+    }
+    const QTransform toDevice = painter.deviceTransform();
+    return toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
+           toDevice.m22() == ratio && toDevice.dx() == std::floor(toDevice.dx()) &&
+           toDevice.dy() == std::floor(toDevice.dy());
+}
+
+// Whether every pixel is either untouched or painted over whole. Copied over what lies under
+// the box, such pixels come out exactly as painting straight onto it; a pixel painted only in
+// part would be blended twice.
+bool paintedWhole(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(row[x]);
+            if (alpha != 0 && alpha != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 IndicatorBox::IndicatorBox(QWidget* parent)
@@ -76,8 +110,54 @@ void IndicatorBox::setAccessibleValue(const QString& value) {
     QAccessible::updateAccessibility(&event);
 }
 
+const QImage* IndicatorBox::keptPixels(qreal ratio) {
+    const Look look{.value = accessibleValue_,
+                    .size = size(),
+                    .ratio = ratio,
+                    .font = font(),
+                    .dpi = logicalDpiY(),
+                    .palette = palette(),
+                    .group = palette().currentColorGroup()};
+    Kept& kept = kept_[look.value == QLatin1String("1") ? 1 : 0];
+    if (kept.look == look) {
+        return kept.pixels.isNull() ? nullptr : &kept.pixels;
+    }
+    // Whole pixels enough to cover the box where its size in pixels is not whole. The lamp
+    // leaves the box's edge and the outside of its corners unpainted: they stay transparent,
+    // so that what lies under the box shows through them.
+    QImage pixels(int(std::ceil(look.size.width() * ratio)),
+                  int(std::ceil(look.size.height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(ratio);
+    // A font sized in points takes its size in pixels from the device.
+    const int dotsPerMetre = qRound(look.dpi / 0.0254);
+    pixels.setDotsPerMeterX(dotsPerMetre);
+    pixels.setDotsPerMeterY(dotsPerMetre);
+    pixels.fill(Qt::transparent);
+    {
+        // The canvas as a paint event hands it over, begun on the box as a widget's is.
+        QPainter canvas(&pixels);
+        canvas.setPen(look.palette.color(foregroundRole()));
+        canvas.setBackground(look.palette.brush(backgroundRole()));
+        canvas.setFont(look.font);
+        canvas.setBrush(look.palette.color(QPalette::Window));
+        canvas.setClipRect(rect());
+        emit paint(canvas, rect());
+    }
+    kept.look = look;
+    kept.pixels = paintedWhole(pixels) ? std::move(pixels) : QImage();
+    return kept.pixels.isNull() ? nullptr : &kept.pixels;
+}
+
 void IndicatorBox::paintEvent(QPaintEvent* event) {
     QPainter canvas(this);
+    const qreal ratio = devicePixelRatioF();
+    if (copiesExactly(canvas, ratio)) {
+        if (const QImage* pixels = keptPixels(ratio); pixels != nullptr) {
+            canvas.setClipRect(event->rect());
+            canvas.drawImage(QPointF(0, 0), *pixels);
+            return;
+        }
+    }
     canvas.setFont(font());
     canvas.setBrush(palette().color(QPalette::Window));
     canvas.setClipRect(event->rect());
