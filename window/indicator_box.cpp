@@ -1,8 +1,9 @@
 #include "indicator_box.h"
 
+#include "kept_pixels.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -55,21 +56,6 @@ QAccessibleInterface* indicatorBoxAccessible(const QString& className, QObject* 
         return new IndicatorBoxAccessible(static_cast<IndicatorBox*>(object));
     }
     return nullptr;
-}
-
-// Whether kept pixels copied through this painter come out as the owner's painting drawn
-// straight would. Only on pixels: a printer, a PDF or anything else that records shapes and
-// text keeps them. And only where they line up with the device's: the owner places the lamp
-// on whole device pixels from the box's corner, and where that corner is not on a whole
-// pixel (a box at an odd position at a ratio of 1.5) the two can round apart.
-bool copiesExactly(const QPainter& painter, qreal ratio) {
-    if (painter.paintEngine()->type() != QPaintEngine::Raster) {
-        return false;
-    }
-    const QTransform toDevice = painter.deviceTransform();
-    return toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
-           toDevice.m22() == ratio && toDevice.dx() == std::floor(toDevice.dx()) &&
-           toDevice.dy() == std::floor(toDevice.dy());
 }
 
 // Whether every pixel is either untouched or painted over whole. Copied over what lies under
@@ -151,7 +137,7 @@ const QImage* IndicatorBox::keptPixels(qreal ratio) {
 void IndicatorBox::paintEvent(QPaintEvent* event) {
     QPainter canvas(this);
     const qreal ratio = devicePixelRatioF();
-    if (copiesExactly(canvas, ratio)) {
+    if (tarvel::copiesExactly(canvas, ratio)) {
         if (const QImage* pixels = keptPixels(ratio); pixels != nullptr) {
             canvas.setClipRect(event->rect());
             canvas.drawImage(QPointF(0, 0), *pixels);

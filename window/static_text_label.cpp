@@ -1,9 +1,10 @@
 #include "static_text_label.h"
 
+#include "kept_pixels.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QFrame>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -63,22 +64,6 @@ bool coveredBelow(const QWidget& widget, const QRect& area) {
         }
     }
     return false;
-}
-
-// Whether kept pixels copied through this painter come out as the caption drawn straight
-// would. Only on pixels: a printer, a PDF or anything else that records text keeps the text.
-// And only where they line up with the device's: glyphs are placed on whole pixels, drawn
-// straight rounded from where the label sits, drawn into the kept pixels from their corner;
-// where that corner is not on a whole pixel (a label at an odd position at a ratio of 1.5)
-// the two can round apart.
-bool copiesExactly(const QPainter& painter, qreal ratio) {
-    if (painter.paintEngine()->type() != QPaintEngine::Raster) {
-        return false;
-    }
-    const QTransform toDevice = painter.deviceTransform();
-    return toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
-           toDevice.m22() == ratio && toDevice.dx() == std::floor(toDevice.dx()) &&
-           toDevice.dy() == std::floor(toDevice.dy());
 }
 
 } // namespace
@@ -141,7 +126,7 @@ void StaticTextLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const std::optional<QColor> ground =
-        copiesExactly(painter, ratio) ? plainGround() : std::nullopt;
+        tarvel::copiesExactly(painter, ratio) ? plainGround() : std::nullopt;
     if (!ground) {
         drawCaption(painter);
         return;
