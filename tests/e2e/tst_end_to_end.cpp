@@ -1,5 +1,6 @@
 // The real panel in a real window on a virtual display, against the simulated board: what
 // zeltix-sim sets shows on the lamps, and real pointer clicks change what the board holds.
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -164,8 +165,17 @@ private:
     // Closes the panel's window as a user does; the panel then ends cleanly, with no driver
     // call once its window has gone, though it has to tidy up before it ends.
     void closeAndExpectACleanEnd(QProcess& panel, const QString& window) {
-        requestClose(window.toUInt());
-        QTRY_VERIFY_WITH_TIMEOUT(windowGone(MainWindowTitle), 15000);
+        // Wine ignores a close request while the window is still disabled, as it is for a
+        // moment after a modal message box; a user then clicks again, and so does the test.
+        bool gone = false;
+        for (const QDeadlineTimer deadline(15000); !gone && !deadline.hasExpired();) {
+            requestClose(window.toUInt());
+            for (const QDeadlineTimer again(2000);
+                 !(gone = windowGone(MainWindowTitle)) && !again.hasExpired();) {
+                QTest::qWait(100);
+            }
+        }
+        QVERIFY2(gone, "the window did not close");
         const QString calledWhileOpen = driverCalls();
         // It may have ended already, while the test looked for its window.
         QVERIFY(panel.state() == QProcess::NotRunning || panel.waitForFinished(15000));
@@ -356,7 +366,7 @@ private slots:
         // The box bears the application's name.
         const QString box = visibleWindow("^tarvel-panel$");
         QVERIFY2(!box.isEmpty(), "no start-up message appeared");
-        QVERIFY(windowGone(MainWindowTitle));
+        QTRY_VERIFY_WITH_TIMEOUT(windowGone(MainWindowTitle), 5000);
         QVERIFY(driverCalls().endsWith(QString("GetNumCards() = %1\n").arg(boards)));
         QVERIFY(run(Xdotool, {"windowfocus", "--sync", box, "key", "Return"}));
 
