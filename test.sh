@@ -38,10 +38,11 @@ echo "== Tests =="
 echo "== Windows x64 tests under Wine =="
 source tests/windows/wineserver.sh
 stop_wine() { wineserver -k 2>/dev/null || true; }
-# A prefix made afresh for each run; the tests with windows each work in a copy of it.
+# A prefix made afresh for each run, after the server of any earlier run's has gone; the tests
+# with windows each work in a copy of it.
+export WINEPREFIX="$PWD/build-win/wine-prefix" WINEDEBUG=-all
 stop_wine
 rm -rf build-win/wine-prefix build-win/wine-prefix.*
-export WINEPREFIX="$PWD/build-win/wine-prefix" WINEDEBUG=-all
 # No Mono or Gecko prompts, and no menu entries on this machine for what the tests start.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 (cd build-win && ctest --output-on-failure --parallel "$jobs" --timeout 600) || status=1

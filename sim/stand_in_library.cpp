@@ -10,12 +10,11 @@
 #include <cstdlib>
 #include <exception>
 
-#ifdef _WIN32
 #include <fcntl.h>
-#include <io.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
