@@ -14,7 +14,10 @@ ensure_debian_packages() {
     if [ "$(id -u)" -eq 0 ]; then
         echo "Installing missing Debian packages: ${missing[*]}"
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}" || {
+        # Another install may hold dpkg's lock (two builds started side by side): wait for it.
+        local wait_for_lock=(-o DPkg::Lock::Timeout=900)
+        apt-get "${wait_for_lock[@]}" update -q &&
+            apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}" || {
             echo "error: could not install ${missing[*]}" >&2
             exit 1
         }

@@ -17,8 +17,8 @@ wineserver=$2
 installer=$3
 maker_dll=$4
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../windows/virtual_display.sh
-. "$here/../windows/virtual_display.sh"
+# shellcheck source=../support/virtual_display.sh
+. "$here/../support/virtual_display.sh"
 
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all

@@ -11,7 +11,7 @@
 # Test's window per test case turns into minutes; the end-to-end test keeps the default, the
 # windows as users have them.
 set -eu
-. "$(dirname "$0")/virtual_display.sh"
+. "$(dirname "$0")/../support/virtual_display.sh"
 . "$(dirname "$0")/wineserver.sh"
 unmanaged=false
 if [ "${1:-}" = --unmanaged ]; then
