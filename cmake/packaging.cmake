@@ -52,6 +52,8 @@ function(tarvel_package_program_file source name)
 endfunction()
 
 tarvel_package_program_file("$<TARGET_FILE:tarvel-panel>" "$<TARGET_FILE_NAME:tarvel-panel>")
+# The command-line companion, beside the panel on the same driver.
+tarvel_package_program_file("$<TARGET_FILE:tarvel-io>" "$<TARGET_FILE_NAME:tarvel-io>")
 foreach(module Core Gui Widgets)
     tarvel_package_program_file("$<TARGET_FILE:Qt6::${module}>"
                                 "$<TARGET_FILE_NAME:Qt6::${module}>")

@@ -10,8 +10,9 @@ top=$2
 listing=$(cmake -E tar tf "$zip")
 has() { grep -qxF "$top/$1" <<<"$listing"; }
 
-program_files=(tarvel-panel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
-    styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+program_files=(tarvel-panel.exe tarvel-io.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll
+    libwinpthread-1.dll)
 status=0
 for file in "${program_files[@]}"; do
     has "$file" || { echo "missing: $file"; status=1; }
