@@ -18,8 +18,9 @@ namespace {
 
 constexpr const char* Version = TARVEL_IO_VERSION;
 
-// Pushes what was printed out to the system, so that a failed write (a full disk, a closed
-// pipe) is a failure of the run rather than lost quietly.
+// Pushes what was printed out to the system, so that a failed write (a full disk; on Windows
+// also a closed pipe, which on POSIX systems ends the program by SIGPIPE) fails the run
+// rather than being lost quietly.
 void flush(std::ostream& out) {
     errno = 0;
     out.flush();

@@ -32,8 +32,7 @@ WatchSummary watchLines(const Driver& driver, std::uint32_t board, const std::ve
         }
         const Time polledAt = clock.now();
         ++summary.polls;
-        const bool late = polledAt - due > interval;
-        if (late) {
+        if (polledAt - due > interval) {
             ++summary.late;
         }
         const PanelState registers = readLineRegisters(driver, board, lines);
