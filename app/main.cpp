@@ -1,6 +1,6 @@
 // The program's entry: the application, the one window, the event loop.
 #include "layout_fonts.h"
-#include "main_window.h"
+#include "open_main_window.h"
 #include "window_icon.h"
 #include "zeltix_driver.h"
 

@@ -1,6 +1,6 @@
 #include "parse_arguments.h"
 
-#include "decimal_argument.h"
+#include "command_line.h"
 #include "usage_error.h"
 
 #include <algorithm>
@@ -39,6 +39,24 @@ constexpr NumberOption NumberOptions[] = {
     {"--for", 1, MaxUint32, true},
     {"--changes", 1, MaxUint32, true},
 };
+
+// The option's number, decimal or 0x hexadecimal, judged as the project's tools judge one. The
+// shared rules count from 0; an option that starts higher says so in the same words.
+std::uint64_t numberOf(const NumberOption& option, const std::string& text) {
+    std::string error;
+    const std::optional<std::uint64_t> value = numberArgument(text, option.max, option.name, error);
+    if (value && *value >= option.min) {
+        return *value;
+    }
+    // The shared rules say "... must be between 0 and MAX, not TEXT" for every number out of
+    // their range, and something else for text that is no number.
+    if (value || error.find(" must be between 0 and ") != std::string::npos) {
+        throw UsageError(std::string(option.name) + " must be between " +
+                         std::to_string(option.min) + " and " + std::to_string(option.max) +
+                         ", not " + text);
+    }
+    throw UsageError(error);
+}
 
 std::string quotedText(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -184,7 +202,7 @@ IoCommand parseArguments(const std::vector<std::string>& args) {
         } else {
             throw UsageError(option + " needs a number");
         }
-        const std::uint64_t number = decimalArgument(value, option, known->min, known->max);
+        const std::uint64_t number = numberOf(*known, value);
         if (known->watchOnly) {
             watchOptions.push_back(known->name);
         }

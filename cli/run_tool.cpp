@@ -1,6 +1,7 @@
 #include "run_tool.h"
 
 #include "board_lines.h"
+#include "command_line.h"
 #include "output_format.h"
 #include "parse_arguments.h"
 #include "usage_error.h"
@@ -8,8 +9,7 @@
 #include "watch.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <exception>
 #include <ostream>
 
 namespace tarvel::io {
@@ -18,18 +18,10 @@ namespace {
 
 constexpr const char* Version = TARVEL_IO_VERSION;
 
-// Pushes what was printed out to the system, so that a failed write (a full disk; on Windows
-// also a closed pipe, which on POSIX systems ends the program by SIGPIPE) fails the run
-// rather than being lost quietly.
-void flush(std::ostream& out) {
-    errno = 0;
-    out.flush();
-    if (!out) {
-        const int error = errno;
-        throw RunFailure(std::string("cannot write to standard output") +
-                         (error != 0 ? std::string(": ") + std::strerror(error) : ""));
-    }
-}
+constexpr const char* Tool = "tarvel-io";
+
+// Ends a watch whose output is lost, once finishOutput has said so.
+class OutputLost : public std::exception {};
 
 void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
     const Driver& driver = environment.driver;
@@ -70,14 +62,18 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
         break;
     case IoCommand::Kind::Watch: {
         checkBoard(driver, board);
-        const WatchSummary summary =
-            watchLines(driver, board, command.lines, command.watch, environment.clock,
-                       [&](const std::vector<LineChange>& changes) {
-                           for (const LineChange& change : changes) {
-                               out << formatChange(change, style);
-                           }
-                           flush(out);
-                       });
+        const WatchSummary summary = watchLines(
+            driver, board, command.lines, command.watch, environment.clock,
+            [&](const std::vector<LineChange>& changes) {
+                for (const LineChange& change : changes) {
+                    out << formatChange(change, style);
+                }
+                // Each poll's lines reach a pipe as they come, and a watch into
+                // output that is gone ends rather than polling on unseen.
+                if (finishOutput(out, environment.err, Tool, ExitSuccess) != ExitSuccess) {
+                    throw OutputLost();
+                }
+            });
         if (summary.late > 0) {
             environment.err << "tarvel-io: " << summary.late << " of " << summary.polls
                             << " polls ran late, more than " << command.watch.interval.count()
@@ -86,7 +82,6 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
         break;
     }
     }
-    flush(out);
 }
 
 } // namespace
@@ -94,14 +89,16 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
 int runTool(const std::vector<std::string>& args, const ToolEnvironment& environment) {
     try {
         carryOut(parseArguments(args), environment);
-        return 0;
     } catch (const UsageError& error) {
-        environment.err << "tarvel-io: " << error.what() << "\nTry 'tarvel-io --help'.\n";
-        return 2;
+        environment.err << Tool << ": " << error.what() << "\nTry 'tarvel-io --help'.\n";
+        return ExitUsage;
     } catch (const RunFailure& error) {
-        environment.err << "tarvel-io: " << error.what() << '\n';
-        return 1;
+        environment.err << Tool << ": " << error.what() << '\n';
+        return ExitFailure;
+    } catch (const OutputLost&) {
+        return ExitFailure;
     }
+    return finishOutput(environment.out, environment.err, Tool, ExitSuccess);
 }
 
 } // namespace tarvel::io

@@ -45,11 +45,16 @@ interval after it was due is late. Times due that a poll starts more than an int
 after are not made up, but count as late polls. At the end watch says on standard
 error how many polls ran late, if any.
 
-On success nothing is printed but what was asked for; set and direction print
-nothing. Errors go to standard error.
+Numbers are decimal, or hexadecimal with 0x.
 
-Exit status: 0 success; 1 failure at run time (the driver sees no board, standard
-output cannot be written); 2 usage error, and nothing is written to the board.
+On success nothing is printed but what was asked for; set and direction print
+nothing. Errors go to standard error as "tarvel-io: REASON".
+
+Exit status:
+  0  success
+  1  failed at run time: the driver sees no board, or standard output could not be
+     written
+  2  usage error; nothing was written to the board
 )";
 
 } // namespace tarvel::io

@@ -1,10 +1,10 @@
 #include "sim_cli.h"
 
+#include "command_line.h"
 #include "registers.h"
 #include "state_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <iterator>
 #include <limits>
@@ -29,51 +29,33 @@ Commands:
   lvttl N on|off    set the level applied from outside to LVTTL line N (0 to 3); the
                     panel reads it while the line's group is set as input
   reset             one board, every line 0, nothing written
-  --help            show this text
+  --help, -h        show this text
+  --version         show the version of zeltix-sim
 
 Commands that set something print nothing when they succeed; zeltix-sim show then
-shows what they did.
+shows what they did. Errors go to standard error as "zeltix-sim: REASON".
 
 Numbers are decimal, or hexadecimal with 0x. The state lives in the file named by
 ZELTIX_SIM_STATE, else in $XDG_RUNTIME_DIR/zeltix-sim.state, else in a private
 directory of yours under the system's temporary directory.
 
-Exit status: 0 done, 1 the state could not be used, 2 bad arguments.
+Exit status:
+  0  done
+  1  failed: the state could not be used, or standard output could not be written
+  2  bad arguments; nothing was done
 )";
 
 namespace {
-
-std::optional<std::uint64_t> parseNumber(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 ParsedCommand failure(std::string message) {
     return {std::nullopt, std::move(message)};
 }
 
 // A number argument within 0..max, or the message saying what is wrong with it.
-std::optional<std::uint32_t> numberArgument(const std::string& text, std::uint64_t max,
-                                            const std::string& what, std::string& error) {
-    const auto value = parseNumber(text);
-    if (!value) {
-        error = what + " must be a number, decimal or 0x hexadecimal, not \"" + text + "\"";
-        return std::nullopt;
-    }
-    if (*value > max) {
-        error = what + " must be between 0 and " + std::to_string(max) + ", not " + text;
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(*value);
+std::optional<std::uint32_t> number32Argument(const std::string& text, std::uint64_t max,
+                                              const std::string& what, std::string& error) {
+    const auto value = tarvel::numberArgument(text, max, what, error);
+    return value ? std::optional(static_cast<std::uint32_t>(*value)) : std::nullopt;
 }
 
 std::optional<bool> levelArgument(const std::string& text, std::string& error) {
@@ -97,6 +79,7 @@ struct Grammar {
 constexpr Grammar Commands[] = {
     {"show", Command::Kind::Show, 0, ""},
     {"--help", Command::Kind::Help, 0, ""},
+    {"--version", Command::Kind::Version, 0, ""},
     {"boards", Command::Kind::Boards, 1, " N"},
     {"inputs", Command::Kind::Inputs, 1, " V"},
     {"input", Command::Kind::Input, 2, " N on|off"},
@@ -130,18 +113,18 @@ ParsedCommand parseCommand(const std::vector<std::string>& args) {
     std::optional<bool> on = false;
     switch (command.kind) {
     case Command::Kind::Boards:
-        value = numberArgument(args[1], std::numeric_limits<std::uint32_t>::max(),
-                               "the board count", error);
+        value = number32Argument(args[1], std::numeric_limits<std::uint32_t>::max(),
+                                 "the board count", error);
         break;
     case Command::Kind::Inputs:
-        value = numberArgument(args[1], 0xFFFF, "the inputs' value", error);
+        value = number32Argument(args[1], 0xFFFF, "the inputs' value", error);
         break;
     case Command::Kind::Input:
-        value = numberArgument(args[1], IsoInputCount - 1, "the input's number", error);
+        value = number32Argument(args[1], IsoInputCount - 1, "the input's number", error);
         on = value ? levelArgument(args[2], error) : on;
         break;
     case Command::Kind::Lvttl:
-        value = numberArgument(args[1], LvttlLineCount - 1, "the LVTTL line's number", error);
+        value = number32Argument(args[1], LvttlLineCount - 1, "the LVTTL line's number", error);
         on = value ? levelArgument(args[2], error) : on;
         break;
     default:
@@ -182,6 +165,7 @@ void applyCommand(const Command& command, SharedState& state) {
         break;
     case Command::Kind::Show:
     case Command::Kind::Help:
+    case Command::Kind::Version:
         break;
     }
 }
@@ -227,11 +211,17 @@ int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     const ParsedCommand parsed = parseCommand(args);
     if (!parsed.command) {
         err << "zeltix-sim: " << parsed.error << "\nTry \"zeltix-sim --help\".\n";
-        return 2;
+        return ExitUsage;
     }
-    if (parsed.command->kind == Command::Kind::Help) {
+    switch (parsed.command->kind) {
+    case Command::Kind::Help:
         out << UsageText;
-        return 0;
+        return finishOutput(out, err, "zeltix-sim", ExitSuccess);
+    case Command::Kind::Version:
+        out << "zeltix-sim " TARVEL_VERSION "\n";
+        return finishOutput(out, err, "zeltix-sim", ExitSuccess);
+    default:
+        break;
     }
     try {
         const auto path = defaultStatePath();
@@ -241,13 +231,13 @@ int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (parsed.command->kind == Command::Kind::Show) {
             out << "State file: " << path.string() << '\n' << describeState(state.load());
         }
-        return 0;
     } catch (const std::exception& error) {
         // A refused state file, and anything else in the way of the state: a name that cannot
         // be converted, memory running out.
         err << "zeltix-sim: " << error.what() << '\n';
-        return 1;
+        return ExitFailure;
     }
+    return finishOutput(out, err, "zeltix-sim", ExitSuccess);
 }
 
 } // namespace tarvel::sim

@@ -15,7 +15,7 @@ namespace tarvel::sim {
 class SharedState;
 
 struct Command {
-    enum class Kind { Show, Help, Boards, Inputs, Input, Lvttl, Reset };
+    enum class Kind { Show, Help, Version, Boards, Inputs, Input, Lvttl, Reset };
     Kind kind = Kind::Show;
     std::uint32_t value = 0; // the board count, the inputs' word, or the line's number
     bool on = false;         // for one input or one LVTTL line
@@ -36,7 +36,8 @@ std::string describeState(const SimState& state);
 
 extern const char* const UsageText;
 
-// Runs the tool: 0 when done, 1 when the state cannot be used, 2 for bad arguments.
+// Runs the tool, out being its standard output: ExitSuccess when done; ExitFailure when the
+// state cannot be used or out cannot be written; ExitUsage for bad arguments.
 int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace tarvel::sim

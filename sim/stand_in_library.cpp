@@ -4,19 +4,12 @@
 
 #include "sim_board.h"
 #include "state_file.h"
+#include "trace_file.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <mutex>
 
 namespace {
 
@@ -28,8 +21,7 @@ void warnPrivateBoard(const char* why) {
 
 // Opened on first use. Whatever stands in the way of the shared state (a state file that
 // cannot be trusted, a temporary directory that cannot hold one, memory running out), the panel
-// gets a private board of its own and the user is told why, once. The same happens if the file
-// is cut short while in use, which would otherwise kill the panel on its next read.
+// gets a private board of its own and the user is told why, once.
 SharedState openBoard() {
     try {
         return SharedState::openFile(tarvel::sim::defaultStatePath());
@@ -41,42 +33,42 @@ SharedState openBoard() {
     return SharedState::inMemory();
 }
 
-SharedState& board() {
-    static SharedState state = openBoard();
-    if (!state.intact()) {
-        warnPrivateBoard("the simulated board's state file was cut short while in use");
-        state = SharedState::inMemory();
-    }
-    return state;
+struct Board {
+    std::mutex oneCallAtATime;
+    SharedState state = openBoard();
+};
+
+Board& board() {
+    static Board opened;
+    return opened;
 }
 
-// ZELTIX_SIM_TRACE names a file that gets a line for every call, so that what a program asks of
-// the board can be watched, for example that it stops asking once its window has closed. It
-// is appended to; on POSIX systems it is created for the user alone and never reached through
-// a symbolic link.
+// Runs call on the board. Should the state file be refused on the way, cut short, overwritten
+// or replaced by something else while in use, the user is told why, once, and this call and
+// every later one go to a private board; the file is never written.
+template <typename Call> auto onBoard(Call call) {
+    Board& opened = board();
+    const std::lock_guard held(opened.oneCallAtATime);
+    try {
+        return call(opened.state);
+    } catch (const std::exception& error) {
+        warnPrivateBoard(error.what());
+    }
+    opened.state = SharedState::inMemory();
+    return call(opened.state);
+}
+
 std::FILE* openTrace() {
-#ifdef _WIN32
-    const wchar_t* named = _wgetenv(L"ZELTIX_SIM_TRACE");
-    if (named == nullptr || *named == 0) {
-        return nullptr;
+    try {
+        if (const auto named = tarvel::sim::namedTraceFile()) {
+            return tarvel::sim::openTraceFile(*named);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ZELTIX (simulated): %s; calls go untraced\n", error.what());
+    } catch (...) {
+        std::fputs("ZELTIX (simulated): cannot write the trace; calls go untraced\n", stderr);
     }
-    const int descriptor =
-        _wopen(named, _O_WRONLY | _O_CREAT | _O_APPEND | _O_TEXT, _S_IREAD | _S_IWRITE);
-    std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "a");
-#else
-    const char* named = std::getenv("ZELTIX_SIM_TRACE");
-    if (named == nullptr || *named == 0) {
-        return nullptr;
-    }
-    const int descriptor =
-        open(named, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "a");
-#endif
-    if (file == nullptr) {
-        std::fprintf(stderr, "ZELTIX (simulated): cannot write the trace ZELTIX_SIM_TRACE names; "
-                             "calls go untraced\n");
-    }
-    return file;
+    return nullptr;
 }
 
 std::FILE* traceFile() {
@@ -95,7 +87,7 @@ template <typename... Numbers> void trace(const char* format, Numbers... numbers
 // board be out of reach, a read gives 0 and a write does nothing.
 template <typename Call> std::uint32_t readOrZero(Call call) noexcept {
     try {
-        return call();
+        return onBoard(call);
     } catch (...) {
         return 0;
     }
@@ -106,21 +98,24 @@ template <typename Call> std::uint32_t readOrZero(Call call) noexcept {
 extern "C" {
 
 ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
-    const std::uint32_t cards = readOrZero([] { return board().load().boardCount; });
+    const std::uint32_t cards =
+        readOrZero([](const SharedState& state) { return state.load().boardCount; });
     trace("GetNumCards() = %" PRIu32 "\n", cards);
     return cards;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value = readOrZero(
-        [=] { return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFFFu; });
+    const std::uint32_t value = readOrZero([=](const SharedState& state) {
+        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFFFu;
+    });
     trace("RelInPort(%" PRIu32 ", %" PRIu32 ") = 0x%04" PRIX32 "\n", card, offset, value);
     return value;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value =
-        readOrZero([=] { return tarvel::sim::readRegister(board().load(), card, offset) & 0xFFu; });
+    const std::uint32_t value = readOrZero([=](const SharedState& state) {
+        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFu;
+    });
     trace("RelInPortB(%" PRIu32 ", %" PRIu32 ") = 0x%02" PRIX32 "\n", card, offset, value);
     return value;
 }
@@ -129,11 +124,10 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
                                         std::uint32_t value) {
     trace("RelOutPortB(%" PRIu32 ", %" PRIu32 ", 0x%02" PRIX32 ")\n", card, offset, value);
     try {
-        SharedState& state = board();
-        const std::uint32_t boardCount = state.load().boardCount;
-        state.updateLines([&](tarvel::sim::SimState& lines) {
-            lines.boardCount = boardCount;
-            tarvel::sim::writeRegister(lines, card, offset, value);
+        onBoard([&](SharedState& state) {
+            state.updateLines([&](tarvel::sim::SimState& lines) {
+                tarvel::sim::writeRegister(lines, card, offset, value);
+            });
         });
     } catch (...) {
         // As for a read: the write is lost rather than the caller.

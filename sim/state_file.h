@@ -1,60 +1,35 @@
-// Where the simulated board keeps its state: a 32-byte file mapped into every process that
-// uses it (the panel through the stand-in library, and zeltix-sim), or, when that file cannot
-// be trusted, a private block of memory with the same layout.
+// Where the simulated board keeps its state: the state file, which the panel (through the
+// stand-in library) and zeltix-sim share, or, when that file cannot be trusted, a private board
+// in this process's memory.
 //
-// Layout, little-endian as the machine stores it:
-//   0  "ZELTXSIM"            magic
-//   8  u32 version (1)
-//  12  u32 reserved (0)
-//  16  u64 lines            isolated inputs, LVTTL outside levels, data and direction
-//  24  u32 board count
-//  28  u32 reserved (0)
-// The lines and the board count are each read and written as one atomic word, so a reader
-// never sees half of a change.
+// Every use of the file reads it whole under its lock and checks it again, so a file cut short,
+// copied over or replaced meanwhile is never read as a state nor written into, and a reader
+// never sees half of another process's change. There is no mapping: a file cut short under a
+// mapping kills the process that touches it.
 #pragma once
 
 #include "sim_board.h"
+#include "state_format.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 namespace tarvel::sim {
 
-inline constexpr std::size_t StateFileSize = 32;
+class StateFileHandle;
 
-// A state file that is unsafe or not ours; what() says why, naming the file.
-class StateFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// $ZELTIX_SIM_STATE if set; else zeltix-sim.state in $XDG_RUNTIME_DIR; else state in a
-// per-user directory (mode 0700) under the system's temporary directory, made if missing.
-// Throws StateFileError when that directory exists but is not safely ours.
+// $ZELTIX_SIM_STATE if set; else, on POSIX systems, zeltix-sim.state in $XDG_RUNTIME_DIR, else
+// state in a per-user directory (mode 0700) under the system's temporary directory, made if
+// missing; on Windows, zeltix-sim.state in a folder ZELTIX of the local application data.
+// Throws StateFileError when that directory cannot be made or is not safely ours.
 std::filesystem::path defaultStatePath();
-
-// The initial contents of a state file: one board, every line 0.
-void writeInitialState(std::byte* bytes);
-
-// The checks and messages that every platform's mapping of the file shares.
-// Empty when bytes hold a state this version understands; otherwise what is wrong.
-std::string formatProblem(const std::byte* bytes);
-// The path in double quotes, for messages.
-std::string quoted(const std::filesystem::path& path);
-// The error for refusing the state file at path, for the reason why.
-StateFileError refusal(const std::filesystem::path& path, const std::string& why);
-// The reason for refusing a file of the wrong size.
-std::string wrongSize(std::uint64_t size);
 
 class SharedState {
 public:
-    // Maps the state file at path, creating it (mode 0600) when missing. Never follows a
-    // symbolic link and never changes a file it refuses. Throws StateFileError.
+    // Opens the state file at path, creating it (for this user alone) when missing, and checks
+    // it. Never follows a symbolic link and never changes a file it refuses. Throws
+    // StateFileError.
     static SharedState openFile(const std::filesystem::path& path);
 
     // A private board in this process's memory, in the initial state.
@@ -64,21 +39,25 @@ public:
     SharedState& operator=(SharedState&&) noexcept;
     ~SharedState();
 
-    // False once the mapped file has been cut short by someone else: touching the mapping
-    // then would kill the process, so callers check first and give it up.
-    bool intact() const;
-
+    // Each of these uses the file the path names at that moment: once the file has been removed
+    // or another moved into its place, the one there now, opened and checked as openFile does.
+    // Each throws StateFileError, having written nothing, when the file is no longer one to use.
+    // One thread at a time.
     SimState load() const;
     void storeBoardCount(std::uint32_t count);
-    // Applies change to the line registers as one atomic step, retried if another process
-    // changed them meanwhile. change must not touch the board count.
+    // Applies change to the line registers as one step that no other process's use of the file
+    // comes between. change sees the whole state; what it does to the board count is dropped.
     void updateLines(const std::function<void(SimState&)>& change);
     void reset();
 
 private:
-    struct Mapping;
-    explicit SharedState(std::unique_ptr<Mapping> mapping);
-    std::unique_ptr<Mapping> mapping_;
+    struct Backing;
+    explicit SharedState(std::unique_ptr<Backing> backing);
+    // Runs work on the state under the file's lock, shared unless writing, and stores what work
+    // left when writing.
+    void access(bool writing, const std::function<void(SimState&)>& work) const;
+
+    std::unique_ptr<Backing> backing_;
 };
 
 } // namespace tarvel::sim

@@ -1,4 +1,5 @@
 // zeltix-sim: shows and steers the simulated board behind the stand-in ZELTIX library.
+#include "command_line.h"
 #include "sim_cli.h"
 
 #include <cstdio>
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv) {
     // The tool reports every failure of its own; what is left to catch here is memory running
-    // out, which must still end in a message and status 1 rather than an abort.
+    // out, which must still end in a message and a failure rather than an abort.
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return tarvel::sim::runSimTool(args, std::cout, std::cerr);
@@ -16,5 +17,5 @@ int main(int argc, char** argv) {
     } catch (...) {
         std::fputs("zeltix-sim: failed\n", stderr);
     }
-    return 1;
+    return tarvel::ExitFailure;
 }

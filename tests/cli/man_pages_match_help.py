@@ -23,8 +23,9 @@ def help_items(text):
 
 
 def help_exit_statuses(text):
-    paragraph = text[text.index("Exit status:"):].split("\n\n")[0]
-    return set(re.findall(r"(?:^|[:;,] )(\d) ", paragraph))
+    """The statuses listed under --help's "Exit status:", one an item: "  0  done"."""
+    listing = text[text.index("Exit status:\n") + len("Exit status:\n"):]
+    return set(re.findall(r"^  (\d)  ", listing.split("\n\n")[0], re.MULTILINE))
 
 
 def plain(roff):

@@ -75,7 +75,7 @@ const ParseCase ParseCases[] = {
                  c.watch.duration = 60s;
              })},
     {"WatchForChanges",
-     {"watch", "--changes=5", "--interval=60000", "IN", "7"},
+     {"watch", "--changes=5", "--interval=0xEA60", "IN", "7"},
      command(IoCommand::Kind::Watch,
              [](IoCommand& c) {
                  c.lines = {In(7)};

@@ -274,9 +274,11 @@ class OnTheSimulatedBoard(Session):
             (["direction", "0=in", "1=sideways"], 'group 1 can be in or out, not "sideways"'),
             (["frobnicate"], 'unknown command "frobnicate"'),
             (["set", "LVTTL0=0", "--force"], 'unknown option "--force"'),
-            (["watch", "--interval", "0"], "--interval must be from 1 to 60000, not 0"),
-            (["set", "LVTTL0=0", "--board", "-1"], "--board must be from 0 to 4294967295, not -1"),
-            (["set", "LVTTL0=0", "--board", "x"], '--board must be a number, not "x"'),
+            (["watch", "--interval", "0"], "--interval must be between 1 and 60000, not 0"),
+            (["set", "LVTTL0=0", "--board", "-1"],
+             "--board must be between 0 and 4294967295, not -1"),
+            (["set", "LVTTL0=0", "--board", "x"],
+             '--board must be a number, decimal or 0x hexadecimal, not "x"'),
         ]
         for args, says in cases:
             status, out, err = self.io.run(*args)
@@ -319,7 +321,7 @@ class OnTheSimulatedBoard(Session):
         status, out, err = self.io.run("--help")
         self.assertEqual((status, err), (0, ""))
         self.assertTrue(out.startswith("Usage: tarvel-io "), out)
-        self.assertIn("Exit status: 0 success; 1 failure at run time", out)
+        self.assertIn("Exit status:\n  0  success\n  1  failed at run time", out)
         self.assertEqual(self.io.run("--version"), (0, "tarvel-io " + OPTIONS.version + "\n", ""))
         self.assertEqual(self.trace(), [])
 

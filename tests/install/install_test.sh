@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and starts the installed program there, against
 # the simulated board, on a virtual display of its own.
-#   install_test.sh BUILD_DIR LIBDIR CONFIGURATION
+#   install_test.sh BUILD_DIR STAND_IN_LIBDIR CONFIGURATION
 set -euo pipefail
 build=$1
 libdir=$2
@@ -18,6 +18,11 @@ for file in bin/tarvel-panel bin/zeltix-sim bin/tarvel-io "$libdir/libZELTIX.so"
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/tarvel-panel.desktop"
+# Nothing of the stand-in where the loader looks for every other program's libraries.
+if compgen -G "$prefix/lib*/libZELTIX*" >/dev/null; then
+    echo "the stand-in is installed in the library folder: $(echo "$prefix"/lib*/libZELTIX*)"
+    exit 1
+fi
 
 # The installed program binds the installed library, not the build tree's.
 bound=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/tarvel-panel" | awk '/libZELTIX.so/ {print $3}')

@@ -18,6 +18,15 @@ struct ChildRun {
     std::string err;
 };
 
+// The text in single quotes, as one word of a shell command line.
+inline std::string shellQuoted(const std::string& text) {
+    std::string word = "'";
+    for (const char c : text) {
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return word + "'";
+}
+
 // Runs command, a shell command line; stderr goes by way of errFile.
 inline ChildRun runChild(const std::string& command, const std::filesystem::path& errFile) {
     const std::string line = command + " 2>'" + errFile.string() + "'";

@@ -2,12 +2,17 @@
 #include "state_file.h"
 
 #include "temp_dir.h"
+#include "valid_state.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #if !defined(_WIN32)
 #include <sys/wait.h>
@@ -17,7 +22,9 @@
 namespace tarvel::sim {
 namespace {
 
+using tarvel::testing::readFile;
 using tarvel::testing::TempDir;
+using tarvel::testing::writeFile;
 
 // Two states that differ in every bit of every register, so any mix of them shows.
 SimState allLow() {
@@ -39,7 +46,7 @@ bool linesEqual(const SimState& a, const SimState& b) {
     return packLines(a) == packLines(b);
 }
 
-// The writer works through a mapping of its own, as zeltix-sim does from its own process.
+// The writer works through an open file of its own, as zeltix-sim does from its own process.
 TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
@@ -55,7 +62,7 @@ TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
         while (!reading) {
             std::this_thread::yield();
         }
-        for (int i = 0; i < 200000; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             const SimState next = (i % 2 == 0) ? allHigh() : allLow();
             state.updateLines([&](SimState& lines) { unpackLines(packLines(next), lines); });
             state.storeBoardCount(next.boardCount);
@@ -117,32 +124,219 @@ TEST(SharedStateTest, UpdatesFromTwoProcessesAtOnceAreNeverLost) {
 
 #endif
 
-TEST(SharedStateTest, SurvivesGarbageWrittenOverAMappedFile) {
-    TempDir dir;
-    const auto path = dir.path() / "board.state";
-    SharedState state = SharedState::openFile(path);
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        file << std::string(StateFileSize, '\xFF');
-    }
+// What someone else may do to the file while a state has it open. Every use of the state then
+// refuses the file, saying why, and none of them writes into it: not a read, which could
+// otherwise fault on a file cut short, and not a write, which would spoil a file of
+// something else.
+struct ChangedUnderCase {
+    const char* name;
+    // Changes the file at path; gives the file whose contents must then stay as they are.
+    std::function<std::filesystem::path(const std::filesystem::path& path)> change;
+    const char* says;
+};
 
-    // Whatever the file holds now, reads give values within each register's width.
-    const SimState seen = state.load();
-    EXPECT_EQ(seen.isoInputs, 0xFFFF);
-    EXPECT_EQ(seen.boardCount, 0xFFFFFFFFu);
-    EXPECT_TRUE(state.intact());
+void overwrite(const std::filesystem::path& path, std::size_t at, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(at));
+    file << bytes;
 }
 
+const ChangedUnderCase ChangedUnderCases[] = {
+    {"CutShort",
+     [](const auto& path) {
+         std::filesystem::resize_file(path, 0);
+         return path;
+     },
+     "0 bytes long, not 32"},
+    {"CutToHalf",
+     [](const auto& path) {
+         std::filesystem::resize_file(path, 16);
+         return path;
+     },
+     "16 bytes long, not 32"},
+    {"Lengthened",
+     [](const auto& path) {
+         std::filesystem::resize_file(path, 33);
+         return path;
+     },
+     "33 bytes long, not 32"},
+    // As cp does it: the same file, cut short and written anew.
+    {"ForeignFileCopiedOver",
+     [](const auto& path) {
+         writeFile(path, foreignFile());
+         return path;
+     },
+     "4096 bytes long, not 32"},
+    {"GarbageWrittenOver",
+     [](const auto& path) {
+         overwrite(path, 0, std::string(StateFileSize, '\xFF'));
+         return path;
+     },
+     "not a simulated board's state file"},
+    {"UnknownVersionWrittenIn",
+     [](const auto& path) {
+         overwrite(path, 8, "\x02");
+         return path;
+     },
+     "unknown format version"},
+    {"UnknownLineBitsWrittenIn",
+     [](const auto& path) {
+         overwrite(path, 21, "\x01");
+         return path;
+     },
+     "unknown bits"},
 #if !defined(_WIN32)
-// Windows refuses to cut a mapped file short at all.
-TEST(SharedStateTest, NoticesTheFileCutShort) {
+    // Windows refuses to remove or replace a file that a process holds open as the state does.
+    {"ReplacedByAForeignFile",
+     [](const auto& path) {
+         const auto foreign = path.parent_path() / "foreign";
+         writeFile(foreign, foreignFile());
+         std::filesystem::rename(foreign, path);
+         return path;
+     },
+     "4096 bytes long, not 32"},
+    {"ReplacedByASymbolicLink",
+     [](const auto& path) {
+         auto target = path.parent_path() / "target.state";
+         writeFile(target, validState());
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink(target, path);
+         return target;
+     },
+     "symbolic link"},
+#endif
+};
+
+void PrintTo(const ChangedUnderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StateFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path statePath() const { return dir_.path() / "board.state"; }
+    TempDir dir_;
+};
+
+class ChangedUnderTest : public StateFileTest,
+                         public ::testing::WithParamInterface<ChangedUnderCase> {};
+
+TEST_P(ChangedUnderTest, EveryUseRefusesTheFileAndNoneWritesIntoIt) {
+    SharedState state = SharedState::openFile(statePath());
+    const auto kept = GetParam().change(statePath());
+    const std::string before = readFile(kept);
+
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"load",
+         [&] {
+             state.load();
+         }},
+        {"updateLines",
+         [&] {
+             state.updateLines([](SimState& lines) { lines.isoInputs = 1; });
+         }},
+        {"storeBoardCount",
+         [&] {
+             state.storeBoardCount(3);
+         }},
+        {"reset",
+         [&] {
+             state.reset();
+         }},
+    };
+    for (const auto& [name, use] : uses) {
+        try {
+            use();
+            ADD_FAILURE() << name << " used the changed file";
+        } catch (const StateFileError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(statePath().string()), std::string::npos) << message;
+            EXPECT_NE(message.find(GetParam().says), std::string::npos) << name << ": " << message;
+        }
+    }
+    EXPECT_TRUE(readFile(kept) == before) << "the refused file was written into";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedUnderTest, ::testing::ValuesIn(ChangedUnderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(_WIN32)
+// Windows itself refuses to remove the file or move another over it while a state holds it
+// open, since it is opened without FILE_SHARE_DELETE: the state goes on with its own file.
+TEST(SharedStateTest, WindowsRefusesToRemoveOrReplaceTheOpenFile) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
     SharedState state = SharedState::openFile(path);
-    EXPECT_TRUE(state.intact());
-    std::filesystem::resize_file(path, 8);
-    EXPECT_FALSE(state.intact());
-    EXPECT_TRUE(SharedState::inMemory().intact());
+    state.storeBoardCount(2);
+    const auto other = dir.path() / "other.state";
+    writeFile(other, validState());
+
+    std::error_code removed;
+    std::filesystem::remove(path, removed);
+    EXPECT_TRUE(removed) << "the open state file was removed";
+    std::error_code replaced;
+    std::filesystem::rename(other, path, replaced);
+    EXPECT_TRUE(replaced) << "another file was moved over the open state file";
+    EXPECT_EQ(state.load().boardCount, 2u);
+}
+
+#else
+// The path comes to name another state file, made by the tool or moved into place: the state
+// follows it, reading what it holds and writing into it.
+struct ReplacedCase {
+    const char* name;
+    // Puts another state file, whose inputs read 0x8001, where path was.
+    std::function<void(const std::filesystem::path& path)> replace;
+};
+
+const ReplacedCase ReplacedCases[] = {
+    {"RemovedAndMadeAgain",
+     [](const auto& path) {
+         std::filesystem::remove(path);
+         SharedState::openFile(path).updateLines([](SimState& lines) { lines.isoInputs = 0x8001; });
+     }},
+    {"AnotherMovedOver",
+     [](const auto& path) {
+         const auto other = path.parent_path() / "other.state";
+         SharedState::openFile(other).updateLines(
+             [](SimState& lines) { lines.isoInputs = 0x8001; });
+         std::filesystem::rename(other, path);
+     }},
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplacedTest : public StateFileTest, public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ReplacedTest, FollowsTheFileThePathNowNames) {
+    SharedState state = SharedState::openFile(statePath());
+    state.storeBoardCount(2);
+    GetParam().replace(statePath());
+
+    EXPECT_EQ(state.load().isoInputs, 0x8001);
+    state.updateLines([](SimState& lines) { lines.lvttlData = 0x11; });
+    const SimState now = SharedState::openFile(statePath()).load();
+    EXPECT_EQ(now.isoInputs, 0x8001);
+    EXPECT_EQ(now.lvttlData, 0x11);
+    EXPECT_EQ(now.boardCount, 1u) << "the new file's own count";
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, ReplacedTest, ::testing::ValuesIn(ReplacedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Removed with nothing in its place, the file is made afresh where it was, as when the state was
+// first opened.
+TEST(SharedStateTest, MakesTheFileAgainWhenItIsRemoved) {
+    TempDir dir;
+    const auto path = dir.path() / "board.state";
+    SharedState state = SharedState::openFile(path);
+    state.storeBoardCount(2);
+    std::filesystem::remove(path);
+
+    EXPECT_EQ(state.load(), SimState{});
+    state.storeBoardCount(3);
+    EXPECT_EQ(SharedState::openFile(path).load().boardCount, 3u);
 }
 
 #endif

@@ -66,6 +66,18 @@ TEST_F(SimToolTest, RefusesADirectoryInItsPlace) {
     EXPECT_NE(result.err.find(statePath().string()), std::string::npos) << result.err;
 }
 
+// The tool's own standard output on a full device: its text is lost, so it fails and says so.
+TEST_F(SimToolTest, OutputToAFullDeviceIsAFailure) {
+    for (const char* args : {"show", "--help", "--version"}) {
+        const ChildRun run =
+            runChild("'" + std::string(ZELTIX_SIM_TOOL) + "' " + args + " >/dev/full",
+                     dir_.path() / "stderr");
+        EXPECT_EQ(run.status, 1) << args;
+        EXPECT_EQ(run.err, "zeltix-sim: cannot write to standard output: No space left on device\n")
+            << args;
+    }
+}
+
 // Without ZELTIX_SIM_STATE or XDG_RUNTIME_DIR the state goes to a private directory under the
 // temporary directory, which someone else may have planted first.
 class DefaultStatePathTest : public ::testing::Test {

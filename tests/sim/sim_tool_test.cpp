@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
+#include <streambuf>
 
 namespace tarvel::sim {
 namespace {
@@ -103,14 +105,49 @@ TEST_F(SimToolTest, ShowsEveryLineWithItsGroupAndLevel) {
     }
 }
 
-TEST_F(SimToolTest, HelpExplainsEveryCommand) {
-    const ToolRun help = run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    for (const char* command :
-         {"show", "boards N", "inputs V", "input N on|off", "lvttl N on|off", "reset", "--help"}) {
-        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+TEST_F(SimToolTest, HelpExplainsEveryCommandAndTheExitStatus) {
+    for (const char* option : {"--help", "-h"}) {
+        const ToolRun help = run({option});
+        EXPECT_EQ(help.status, 0) << option;
+        EXPECT_EQ(help.err, "") << option;
+        for (const char* text : {"show", "boards N", "inputs V", "input N on|off", "lvttl N on|off",
+                                 "reset", "--help", "--version", "0 ", "1 ", "2 "}) {
+            EXPECT_NE(help.out.find(text), std::string::npos) << option << ": " << text;
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(statePath())) << "help must not touch the board";
+}
+
+TEST_F(SimToolTest, VersionIsTheProjectsOwn) {
+    const ToolRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zeltix-sim " TARVEL_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_FALSE(std::filesystem::exists(statePath())) << "--version must not touch the board";
+}
+
+// Standard output that takes nothing, as a full disk or a closed pipe does: what the tool had to
+// say is lost, which is a failure, whatever else went well.
+class RefusingOutput : public std::streambuf {
+protected:
+    int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+};
+
+TEST_F(SimToolTest, OutputThatCannotBeWrittenIsAFailure) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show"}, {"--help"}, {"--version"}}) {
+        RefusingOutput refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(runSimTool(args, out, err), 1) << args[0];
+        EXPECT_EQ(err.str().rfind("zeltix-sim: cannot write to standard output", 0), 0u)
+            << args[0] << ": " << err.str();
+    }
+    // A command that has nothing to say succeeds as ever.
+    RefusingOutput refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(runSimTool({"inputs", "1"}, out, err), 0) << err.str();
 }
 
 struct BadArgumentsCase {
@@ -124,8 +161,14 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"MissingNumber", {"boards"}, "usage: zeltix-sim boards N"},
     {"ExtraWord", {"show", "all"}, "usage: zeltix-sim show"},
     {"ExtraWordAfterLevel", {"input", "1", "on", "now"}, "usage: zeltix-sim input N on|off"},
-    {"CountTooLarge", {"boards", "4294967296"}, "between 0 and 4294967295"},
-    {"NegativeCount", {"boards", "-1"}, "must be a number"},
+    {"ExtraWordAfterVersion", {"--version", "now"}, "usage: zeltix-sim --version"},
+    // Every number out of range, however far, negative or not, is judged alike.
+    {"CountTooLarge", {"boards", "4294967296"}, "between 0 and 4294967295, not 4294967296"},
+    {"CountPastSixtyFourBits",
+     {"boards", "18446744073709551616"},
+     "between 0 and 4294967295, not 18446744073709551616"},
+    {"NegativeCount", {"boards", "-1"}, "between 0 and 4294967295, not -1"},
+    {"NegativeInput", {"input", "-1", "on"}, "between 0 and 15, not -1"},
     {"HexWithoutDigits", {"boards", "0x"}, "must be a number"},
     {"TrailingGarbage", {"boards", "12abc"}, "must be a number"},
     {"Blank", {"boards", ""}, "must be a number"},

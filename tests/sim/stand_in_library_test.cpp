@@ -13,6 +13,8 @@
 #include <functional>
 #include <ostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvel::sim {
@@ -142,31 +144,172 @@ TEST_F(StandInLibraryTest, TraceAppendsEveryCall) {
                                "RelInPortB(0, 16) = 0x11\n");
 }
 
-// A trace named in a shared folder may have been planted as a link to another file of the
-// user's: that file is never written, the user is told, and the board still answers.
-TEST_F(StandInLibraryTest, TraceNeverFollowsASymbolicLink) {
-    const auto target = dir_.path() / "precious";
-    writeFile(target, "keep\n");
+// What a trace's name may turn out to be, in a shared folder or by mistake. None of them is
+// written or waited for: the program is told why and runs on untraced.
+struct UnwritableTraceCase {
+    const char* name;
+    // Plants what the trace's name then names; gives the file whose contents must stay.
+    std::function<std::filesystem::path(const std::filesystem::path& trace)> plant;
+    const char* says;
+};
+
+const UnwritableTraceCase UnwritableTraceCases[] = {
+    {"SymbolicLink",
+     [](const auto& trace) {
+         auto target = trace.parent_path() / "precious";
+         writeFile(target, "keep\n");
+         std::filesystem::create_symlink(target, trace);
+         return target;
+     },
+     "it is a symbolic link"},
+    // Opening a FIFO for writing waits for a reader, for ever if none comes.
+    {"FifoWithoutAReader",
+     [](const auto& trace) {
+         if (::mkfifo(trace.c_str(), 0600) != 0) {
+             ADD_FAILURE() << "mkfifo failed";
+         }
+         return std::filesystem::path();
+     },
+     "it is not a regular file"},
+    {"Directory",
+     [](const auto& trace) {
+         std::filesystem::create_directory(trace);
+         return std::filesystem::path();
+     },
+     "it is not a regular file"},
+    {"AnotherUsersWorldWritableFile",
+     [](const auto& trace) {
+         writeFile(trace, "theirs\n");
+         if (::chown(trace.c_str(), 65534, 65534) != 0 || ::chmod(trace.c_str(), 0666) != 0) {
+             ADD_FAILURE() << "cannot give the trace away";
+         }
+         return trace;
+     },
+     "it belongs to another user"},
+};
+
+void PrintTo(const UnwritableTraceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnwritableTraceTest : public StandInLibraryTest,
+                            public ::testing::WithParamInterface<UnwritableTraceCase> {};
+
+TEST_P(UnwritableTraceTest, RunsUntracedAndSaysWhy) {
+    if (std::string(GetParam().name) == "AnotherUsersWorldWritableFile" && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
     const auto trace = dir_.path() / "calls.trace";
-    std::filesystem::create_symlink(target, trace);
+    const auto kept = GetParam().plant(trace);
+    const std::string before = kept.empty() ? std::string() : readFile(kept);
+
+    // Bounded, so that a program that waits on the trace fails here rather than hangs.
     const ChildRun run = probeIn("ZELTIX_SIM_STATE='" + statePath().string() +
-                                 "' ZELTIX_SIM_TRACE='" + trace.string() + "' ");
+                                 "' ZELTIX_SIM_TRACE='" + trace.string() + "' timeout 20 ");
+
     EXPECT_EQ(run.out, PrivateBoard);
-    EXPECT_EQ(run.err, "ZELTIX (simulated): cannot write the trace ZELTIX_SIM_TRACE names; "
-                       "calls go untraced\n");
-    EXPECT_EQ(readFile(target), "keep\n");
+    EXPECT_EQ(run.err, "ZELTIX (simulated): cannot write the trace \"" + trace.string() +
+                           "\": " + GetParam().says + "; calls go untraced\n");
+    if (!kept.empty()) {
+        EXPECT_EQ(readFile(kept), before);
+    }
 }
 
-TEST_F(StandInLibraryTest, FileCutShortWhileInUseGivesAPrivateBoard) {
-    SharedState::openFile(statePath()).storeBoardCount(2);
+INSTANTIATE_TEST_SUITE_P(Traces, UnwritableTraceTest, ::testing::ValuesIn(UnwritableTraceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-    const ChildRun run = probe("--cut-short");
+// A FIFO that someone reads is still no file to trace into: nothing reaches the reader.
+TEST_F(StandInLibraryTest, TraceNeverWritesIntoAFifoThatHasAReader) {
+    const auto trace = dir_.path() / "calls.trace";
+    ASSERT_EQ(::mkfifo(trace.c_str(), 0600), 0);
+    const int reader = ::open(trace.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
 
-    // The count was read before the cut; the rest comes from the private board.
+    const ChildRun run = probeIn("ZELTIX_SIM_STATE='" + statePath().string() +
+                                 "' ZELTIX_SIM_TRACE='" + trace.string() + "' timeout 20 ");
+
+    EXPECT_EQ(run.out, PrivateBoard);
+    EXPECT_NE(run.err.find("it is not a regular file"), std::string::npos) << run.err;
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the trace was written into the FIFO";
+    ::close(reader);
+}
+
+// Someone changes the state file while the probe, as the panel, has it open, between its
+// first call and the rest. The command runs in a shell with STATE and OTHER set to the state
+// file's name and to another file's beside it, and zeltix-sim on the PATH.
+struct ChangedWhileInUseCase {
+    const char* name;
+    const char* command;
+};
+
+class ChangedWhileInUseTest : public StandInLibraryTest,
+                              public ::testing::WithParamInterface<ChangedWhileInUseCase> {
+protected:
+    ChildRun probeAndChange() {
+        SharedState::openFile(statePath()).storeBoardCount(2);
+        writeFile(foreign(), foreignFile());
+        const std::string tools = std::filesystem::path(ZELTIX_SIM_TOOL).parent_path().string();
+        const std::string command = std::string("PATH='") + tools + "':$PATH STATE='" +
+                                    statePath().string() + "' OTHER='" + other().string() +
+                                    "' FOREIGN='" + foreign().string() + "'; " + GetParam().command;
+        return probe("--then " + shellQuoted(command));
+    }
+    std::filesystem::path other() const { return dir_.path() / "other.state"; }
+    std::filesystem::path foreign() const { return dir_.path() / "foreign"; }
+};
+
+// A file that the state file's name comes to name, or that its contents come to be, which is no
+// state file: the probe goes on with a private board, says why once, and never writes into it.
+class RefusedWhileInUseTest : public ChangedWhileInUseTest {};
+
+TEST_P(RefusedWhileInUseTest, GivesAPrivateBoardAndLeavesTheFileAlone) {
+    const ChildRun run = probeAndChange();
+    // The count was read before the change; the rest comes from the private board.
     EXPECT_EQ(run.out, "cards=2 inputs=0x0000 lvttl=0x11\n");
-    EXPECT_NE(run.err.find("cut short while in use"), std::string::npos) << run.err;
+    EXPECT_NE(
+        run.err.find("refusing the simulated board's state file \"" + statePath().string() + "\""),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("using a private simulated board"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const std::string now = readFile(statePath());
+    EXPECT_TRUE(now.empty() || now == foreignFile()) << "the refused file was written into";
 }
+
+const ChangedWhileInUseCase RefusedWhileInUseCases[] = {
+    {"CutShort", R"(truncate -s 0 "$STATE")"},
+    {"ForeignFileCopiedOver", R"(cp "$FOREIGN" "$STATE")"},
+    {"ForeignFileMovedOver", R"(mv "$FOREIGN" "$STATE")"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, RefusedWhileInUseTest,
+                         ::testing::ValuesIn(RefusedWhileInUseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The state file's name comes to name another state file: the probe follows it, reading the
+// new file's inputs and writing into it, without a word.
+class FollowedWhileInUseTest : public ChangedWhileInUseTest {};
+
+TEST_P(FollowedWhileInUseTest, ReadsAndWritesTheFileTheNameNowNames) {
+    const ChildRun run = probeAndChange();
+    EXPECT_EQ(run.out, "cards=2 inputs=0x8001 lvttl=0x11\n");
+    EXPECT_EQ(run.err, "");
+    const SimState now = SharedState::openFile(statePath()).load();
+    EXPECT_EQ(now.isoInputs, 0x8001);
+    EXPECT_EQ(now.lvttlData, 0x11);
+    EXPECT_EQ(now.lvttlDir, 0x03);
+}
+
+const ChangedWhileInUseCase FollowedWhileInUseCases[] = {
+    {"RemovedAndMadeAgain", R"(rm "$STATE" && zeltix-sim inputs 0x8001)"},
+    {"AnotherMovedOver",
+     R"(ZELTIX_SIM_STATE="$OTHER" zeltix-sim inputs 0x8001 && mv "$OTHER" "$STATE")"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, FollowedWhileInUseTest,
+                         ::testing::ValuesIn(FollowedWhileInUseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class UnusableTempDirLibraryTest : public StandInLibraryTest,
                                    public ::testing::WithParamInterface<UnusableTempDirCase> {};

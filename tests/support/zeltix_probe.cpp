@@ -1,22 +1,18 @@
 // Calls the ZELTIX library it was linked against, as the panel does, and prints what came
 // back. Tests run it to see which library the loader bound and how the stand-in behaves.
-// With "--cut-short", it truncates the state file after the first call, as a careless user
-// or program might while the panel runs.
+// With "--then COMMAND", it runs the shell command after the first call, as a careless user or
+// another program might change the simulated board's state file while the panel runs.
 #include "ZELTIX.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-
 int main(int argc, char** argv) {
     const unsigned cards = GetNumCards();
-    if (argc > 1 && std::strcmp(argv[1], "--cut-short") == 0) {
-        if (::truncate(std::getenv("ZELTIX_SIM_STATE"), 0) != 0) {
-            std::perror("truncate");
-            return 1;
-        }
+    if (argc > 2 && std::strcmp(argv[1], "--then") == 0 && std::system(argv[2]) != 0) {
+        std::fprintf(stderr, "failed: %s\n", argv[2]);
+        return 1;
     }
     const unsigned inputs = RelInPort(0, 0);
     RelOutPortB(0, 17, 0x03);

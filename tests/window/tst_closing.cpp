@@ -1,6 +1,7 @@
-// Closing the window, as the program opens it, ends the ticks: no driver call follows the
-// close, though the event loop runs on for longer than a tick.
-#include "main_window.h"
+// Closing the window, as the program opens it, ends the ticks as soon as the close begins: no
+// driver call follows, however long the platform takes over the rest of the close and however
+// long the event loop runs on.
+#include "open_main_window.h"
 
 #include "fake_board.h"
 
@@ -9,21 +10,51 @@
 
 using tarvel::testing::FakeBoard;
 
+namespace {
+
+// Holds up the hiding of the window it watches for longer than a tick, running the event loop
+// meanwhile, as Wine does while it waits for a window manager to withdraw a managed window.
+class SlowToHide : public QObject {
+public:
+    static constexpr int HoldUp = 1500;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            QTest::qWait(HoldUp);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 class tst_Closing : public QObject {
     Q_OBJECT
 
 private slots:
+    void noDriverCallFollowsTheClose_data() {
+        QTest::addColumn<bool>("slowToHide");
+        QTest::newRow("as the platform hides it") << false;
+        QTest::newRow("hidden slowly") << true;
+    }
     void noDriverCallFollowsTheClose() {
+        QFETCH(bool, slowToHide);
         FakeBoard board;
         QPointer<TForm1> window = tarvel::openMainWindow(board.driver());
         QCOMPARE(Form1, window.data());
+        SlowToHide holdUp;
+        if (slowToHide) {
+            window->installEventFilter(&holdUp);
+        }
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The timer runs: a tick reads the board.
         board.calls.clear();
         QTRY_VERIFY_WITH_TIMEOUT(!board.calls.empty(), 3000);
 
-        QVERIFY(window->close());
         board.calls.clear();
+        QVERIFY(window->close());
+        QVERIFY2(board.calls.empty(), "the board was read while the window closed");
         QTest::qWait(1500);
         QVERIFY2(board.calls.empty(), "the board was read after the window closed");
         QVERIFY(window.isNull());

@@ -1,0 +1,61 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ostream>
+
+namespace tarvel {
+
+std::optional<std::uint64_t> numberArgument(std::string_view text, std::uint64_t max,
+                                            std::string_view what, std::string& error) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) {
+        digits.remove_prefix(1);
+    }
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    const bool isNumber = !digits.empty() && std::all_of(digits.begin(), digits.end(), [&](char c) {
+        const auto digit = static_cast<unsigned char>(c);
+        return base == 16 ? std::isxdigit(digit) != 0 : std::isdigit(digit) != 0;
+    });
+    if (!isNumber) {
+        error = std::string(what) + " must be a number, decimal or 0x hexadecimal, not \"" +
+                std::string(text) + "\"";
+        return std::nullopt;
+    }
+    // Too large even for 64 bits is out of range like any other.
+    std::uint64_t value = 0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (parsed.ec != std::errc{} || (negative && value != 0) || value > max) {
+        error = std::string(what) + " must be between 0 and " + std::to_string(max) + ", not " +
+                std::string(text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+int finishOutput(std::ostream& out, std::ostream& err, std::string_view tool, int status) {
+    // Standard output is written out here, at the latest, so the system's reason for a failure
+    // is the one left by this flush.
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int reason = errno;
+        err << tool << ": cannot write to standard output";
+        if (reason != 0) {
+            err << ": " << std::strerror(reason);
+        }
+        err << '\n';
+        return ExitFailure;
+    }
+    return status;
+}
+
+} // namespace tarvel

@@ -1,0 +1,191 @@
+// The state file on Windows: a 32-byte file of this user's in the user's own local
+// application data, readable and writable by its owner alone, never reached through a
+// symbolic link or other reparse point, locked with LockFileEx. Held open, it cannot be removed
+// or replaced: it is opened without FILE_SHARE_DELETE, so Windows refuses both while a program
+// uses it.
+#include "state_file.h"
+#include "state_file_handle.h"
+#include "windows_file.h"
+
+#include <sddl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tarvel::sim {
+
+namespace {
+
+StateFileError cannotCreate(const std::filesystem::path& path, DWORD error) {
+    StateFileError cannot("cannot create the simulated board's state file " + quoted(path) + ": " +
+                          systemError(error));
+    return cannot;
+}
+
+// Writes a fresh state under a temporary name beside path, with a DACL that lets this user
+// alone in, then links it into place, so that no other process ever opens a half-written
+// file. The temporary name goes when its handle closes, however the process ends; the linked
+// one stays. A file that appeared meanwhile wins.
+void createStateFile(const std::filesystem::path& path) {
+    std::vector<BYTE> user = currentUser();
+    wchar_t* userText = nullptr;
+    if (!ConvertSidToStringSidW(user.data(), &userText)) {
+        throw cannotCreate(path, GetLastError());
+    }
+    const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(userText) + L")";
+    LocalFree(userText);
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                              &descriptor, nullptr)) {
+        throw cannotCreate(path, GetLastError());
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    const std::filesystem::path temporary =
+        path.parent_path() / (".zeltix-sim." + std::to_string(GetCurrentProcessId()) + "." +
+                              std::to_string(GetTickCount64()) + ".tmp");
+    const Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  &attributes, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    LocalFree(descriptor);
+    if (!file.valid()) {
+        throw cannotCreate(path, GetLastError());
+    }
+    alignas(8) std::byte initial[StateFileSize];
+    writeInitialState(initial);
+    DWORD count = 0;
+    if (!WriteFile(file.get(), initial, StateFileSize, &count, nullptr) || count != StateFileSize) {
+        throw cannotCreate(path, GetLastError());
+    }
+    if (!CreateHardLinkW(path.c_str(), temporary.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+        throw cannotCreate(path, GetLastError());
+    }
+}
+
+HANDLE openExisting(const std::filesystem::path& path) {
+    // A file being made is held for a moment in a way that refuses other opens; such a refusal
+    // is waited out, briefly.
+    int sharingRefusals = 0;
+    for (int attempt = 0; attempt < 3;) {
+        // A reparse point is opened as itself, not followed, so it can be refused.
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return file;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION && ++sharingRefusals < 100) {
+            Sleep(1);
+            continue;
+        }
+        if (error != ERROR_FILE_NOT_FOUND) {
+            throw StateFileError("cannot open the simulated board's state file " + quoted(path) +
+                                 ": " + systemError(error));
+        }
+        createStateFile(path);
+        ++attempt;
+    }
+    throw StateFileError("cannot open the simulated board's state file " + quoted(path) +
+                         ": it keeps disappearing");
+}
+
+OVERLAPPED at(std::size_t offset) {
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    return position;
+}
+
+class WindowsStateFile : public StateFileHandle {
+public:
+    WindowsStateFile(std::filesystem::path path, HANDLE file)
+        : path_(std::move(path))
+        , file_(file) {}
+
+    void lock(bool exclusive) override {
+        OVERLAPPED start = at(0);
+        if (!LockFileEx(file_.get(), exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, StateFileSize, 0,
+                        &start)) {
+            throw refusal(path_, "it cannot be locked: " + systemError(GetLastError()));
+        }
+    }
+    void unlock() override {
+        OVERLAPPED start = at(0);
+        UnlockFileEx(file_.get(), 0, StateFileSize, 0, &start);
+    }
+
+    bool isNamedBy(const std::filesystem::path& path) const override {
+        // Opened for nothing but its identity, which no sharing mode refuses.
+        const Handle named(CreateFileW(
+            path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION mine{};
+        BY_HANDLE_FILE_INFORMATION theirs{};
+        return named.valid() && GetFileInformationByHandle(file_.get(), &mine) &&
+               GetFileInformationByHandle(named.get(), &theirs) &&
+               mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+               mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+               mine.nFileIndexLow == theirs.nFileIndexLow;
+    }
+
+    std::uint64_t size() const override {
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file_.get(), &size)) {
+            throw refusal(path_, systemError(GetLastError()));
+        }
+        return static_cast<std::uint64_t>(size.QuadPart);
+    }
+
+    bool read(std::byte* bytes, std::size_t count) const override {
+        OVERLAPPED start = at(0);
+        DWORD got = 0;
+        return ReadFile(file_.get(), bytes, static_cast<DWORD>(count), &got, &start) &&
+               got == count;
+    }
+
+    void write(std::size_t offset, const std::byte* bytes, std::size_t count) override {
+        OVERLAPPED position = at(offset);
+        DWORD put = 0;
+        if (!WriteFile(file_.get(), bytes, static_cast<DWORD>(count), &put, &position) ||
+            put != count) {
+            throw StateFileError("cannot write the simulated board's state file " + quoted(path_) +
+                                 ": " + systemError(GetLastError()));
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    Handle file_;
+};
+
+} // namespace
+
+std::filesystem::path defaultStatePath() {
+    if (const wchar_t* named = _wgetenv(L"ZELTIX_SIM_STATE"); named != nullptr && *named != 0) {
+        return named;
+    }
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local == nullptr || *local == 0) {
+        throw StateFileError("LOCALAPPDATA is not set, so there is no place for the simulated "
+                             "board's state; set ZELTIX_SIM_STATE to name a file");
+    }
+    const std::filesystem::path dir = std::filesystem::path(local) / "ZELTIX";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        throw StateFileError("cannot create the directory " + quoted(dir) + ": " + error.message());
+    }
+    return dir / "zeltix-sim.state";
+}
+
+std::unique_ptr<StateFileHandle> StateFileHandle::open(const std::filesystem::path& path) {
+    Handle file(openExisting(path));
+    if (const std::string problem = notAFileOfOurs(file.get()); !problem.empty()) {
+        throw refusal(path, problem);
+    }
+    return std::make_unique<WindowsStateFile>(path, file.release());
+}
+
+} // namespace tarvel::sim

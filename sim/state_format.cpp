@@ -1,0 +1,84 @@
+#include "state_format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace tarvel::sim {
+
+namespace {
+
+constexpr char Magic[8] = {'Z', 'E', 'L', 'T', 'X', 'S', 'I', 'M'};
+constexpr std::uint32_t Version = 1;
+constexpr std::size_t VersionAt = 8;
+constexpr std::size_t LinesAt = StateAt;
+constexpr std::size_t BoardCountAt = 24;
+constexpr std::size_t ReservedAt[] = {12, 28};
+
+template <typename T> T readPlain(const std::byte* bytes, std::size_t at) {
+    T value;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+template <typename T> void writePlain(std::byte* bytes, std::size_t at, T value) {
+    std::memcpy(bytes + at, &value, sizeof value);
+}
+
+} // namespace
+
+std::string quoted(const std::filesystem::path& path) {
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "\"" + string + "\"".
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
+}
+
+StateFileError refusal(const std::filesystem::path& path, const std::string& why) {
+    StateFileError error("refusing the simulated board's state file " + quoted(path) + ": " + why);
+    return error;
+}
+
+std::string wrongSize(std::uint64_t size) {
+    return "it is " + std::to_string(size) + " bytes long, not " + std::to_string(StateFileSize);
+}
+
+std::string formatProblem(const std::byte* bytes) {
+    if (std::memcmp(bytes, Magic, sizeof Magic) != 0) {
+        return "it is not a simulated board's state file";
+    }
+    if (readPlain<std::uint32_t>(bytes, VersionAt) != Version) {
+        return "it has an unknown format version";
+    }
+    if (std::any_of(std::begin(ReservedAt), std::end(ReservedAt),
+                    [&](std::size_t at) { return readPlain<std::uint32_t>(bytes, at) != 0; })) {
+        return "its reserved fields are not zero";
+    }
+    if ((readPlain<std::uint64_t>(bytes, LinesAt) & ~PackedLinesMask) != 0) {
+        return "its line registers hold unknown bits";
+    }
+    return {};
+}
+
+SimState decodeState(const std::byte* bytes) {
+    SimState state;
+    state.boardCount = readPlain<std::uint32_t>(bytes, BoardCountAt);
+    unpackLines(readPlain<std::uint64_t>(bytes, LinesAt), state);
+    return state;
+}
+
+void encodeState(const SimState& state, std::byte* bytes) {
+    writePlain(bytes, LinesAt, packLines(state));
+    writePlain(bytes, BoardCountAt, state.boardCount);
+    writePlain(bytes, ReservedAt[1], std::uint32_t{0});
+}
+
+void writeInitialState(std::byte* bytes) {
+    std::memset(bytes, 0, StateFileSize);
+    std::memcpy(bytes, Magic, sizeof Magic);
+    writePlain(bytes, VersionAt, Version);
+    encodeState(SimState{}, bytes);
+}
+
+} // namespace tarvel::sim

@@ -1,0 +1,52 @@
+#include "state_format.h"
+#include "trace_file.h"
+#include "windows_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace tarvel::sim {
+
+std::optional<std::filesystem::path> namedTraceFile() {
+    const wchar_t* named = _wgetenv(L"ZELTIX_SIM_TRACE");
+    if (named == nullptr || *named == 0) {
+        return std::nullopt;
+    }
+    return named;
+}
+
+std::FILE* openTraceFile(const std::filesystem::path& path) {
+    const auto cannot = [&](const std::string& why) {
+        return std::runtime_error("cannot write the trace " + quoted(path) + ": " + why);
+    };
+    // A reparse point is opened as itself, not followed, so it can be refused; a pipe or a
+    // device is opened without waiting, and refused as well.
+    Handle file(CreateFileW(path.c_str(),
+                            FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) {
+        throw cannot(systemError(GetLastError()));
+    }
+    if (const std::string problem = notAFileOfOurs(file.get()); !problem.empty()) {
+        throw cannot(problem);
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_APPEND | _O_TEXT);
+    if (descriptor < 0) {
+        throw cannot("it cannot be opened for writing");
+    }
+    file.release();
+    std::FILE* stream = _fdopen(descriptor, "a");
+    if (stream == nullptr) {
+        _close(descriptor);
+        throw cannot("it cannot be opened for writing");
+    }
+    return stream;
+}
+
+} // namespace tarvel::sim
