@@ -35,7 +35,7 @@ Options:
                     "time", the wall-clock time in ISO 8601 (UTC), and "elapsed"
   --interval MS     watch: poll every MS milliseconds, 1 to 60000 (default 10)
   --for SECONDS     watch: end after SECONDS seconds, 1 to 4294967295
-  --changes N       watch: end after N changes, 1 to 4294967295
+  --changes N       watch: end after N changes, 1 to 4294967295; not with --for
   -h, --help        show this text
   --version         show the version
 
