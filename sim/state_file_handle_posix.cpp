@@ -19,12 +19,6 @@ namespace tarvel::sim {
 
 namespace {
 
-StateFileError cannotCreate(const std::filesystem::path& path, int error) {
-    StateFileError cannot("cannot create the simulated board's state file " + quoted(path) + ": " +
-                          systemError(error));
-    return cannot;
-}
-
 std::filesystem::path directoryOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
@@ -44,7 +38,7 @@ void createNamedThenLinked(const std::filesystem::path& path) {
     std::string pattern = (directoryOf(path) / ".zeltix-sim.XXXXXX").string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        throw cannotCreate(path, errno);
+        throw cannotCreate(path, systemError(errno));
     }
     const FileDescriptor file(fd);
     const bool written = writeFresh(fd);
@@ -53,7 +47,7 @@ void createNamedThenLinked(const std::filesystem::path& path) {
     const int linkError = errno;
     ::unlink(pattern.c_str());
     if (!linked) {
-        throw cannotCreate(path, written ? linkError : writeError);
+        throw cannotCreate(path, systemError(written ? linkError : writeError));
     }
 }
 
@@ -67,7 +61,7 @@ void createStateFile(const std::filesystem::path& path) {
     if (fd >= 0) {
         const FileDescriptor file(fd);
         if (!writeFresh(fd)) {
-            throw cannotCreate(path, errno);
+            throw cannotCreate(path, systemError(errno));
         }
         // Linking a descriptor by its own name needs a privilege; by its name under /proc, none.
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -77,10 +71,10 @@ void createStateFile(const std::filesystem::path& path) {
         }
         const int linkError = errno;
         if (linkError != ENOENT || ::access("/proc/self/fd", F_OK) == 0) {
-            throw cannotCreate(path, linkError);
+            throw cannotCreate(path, systemError(linkError));
         }
     } else if (errno != EOPNOTSUPP && errno != EISDIR) {
-        throw cannotCreate(path, errno);
+        throw cannotCreate(path, systemError(errno));
     }
 #endif
     createNamedThenLinked(path);

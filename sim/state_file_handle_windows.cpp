@@ -17,12 +17,6 @@ namespace tarvel::sim {
 
 namespace {
 
-StateFileError cannotCreate(const std::filesystem::path& path, DWORD error) {
-    StateFileError cannot("cannot create the simulated board's state file " + quoted(path) + ": " +
-                          systemError(error));
-    return cannot;
-}
-
 // Writes a fresh state under a temporary name beside path, with a DACL that lets this user
 // alone in, then links it into place, so that no other process ever opens a half-written
 // file. The temporary name goes when its handle closes, however the process ends; the linked
@@ -31,14 +25,14 @@ void createStateFile(const std::filesystem::path& path) {
     std::vector<BYTE> user = currentUser();
     wchar_t* userText = nullptr;
     if (!ConvertSidToStringSidW(user.data(), &userText)) {
-        throw cannotCreate(path, GetLastError());
+        throw cannotCreate(path, systemError(GetLastError()));
     }
     const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(userText) + L")";
     LocalFree(userText);
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                               &descriptor, nullptr)) {
-        throw cannotCreate(path, GetLastError());
+        throw cannotCreate(path, systemError(GetLastError()));
     }
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     const std::filesystem::path temporary =
@@ -50,17 +44,17 @@ void createStateFile(const std::filesystem::path& path) {
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     LocalFree(descriptor);
     if (!file.valid()) {
-        throw cannotCreate(path, GetLastError());
+        throw cannotCreate(path, systemError(GetLastError()));
     }
     alignas(8) std::byte initial[StateFileSize];
     writeInitialState(initial);
     DWORD count = 0;
     if (!WriteFile(file.get(), initial, StateFileSize, &count, nullptr) || count != StateFileSize) {
-        throw cannotCreate(path, GetLastError());
+        throw cannotCreate(path, systemError(GetLastError()));
     }
     if (!CreateHardLinkW(path.c_str(), temporary.c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-        throw cannotCreate(path, GetLastError());
+        throw cannotCreate(path, systemError(GetLastError()));
     }
 }
 

@@ -40,6 +40,12 @@ StateFileError refusal(const std::filesystem::path& path, const std::string& why
     return error;
 }
 
+StateFileError cannotCreate(const std::filesystem::path& path, const std::string& why) {
+    StateFileError error("cannot create the simulated board's state file " + quoted(path) + ": " +
+                         why);
+    return error;
+}
+
 std::string wrongSize(std::uint64_t size) {
     return "it is " + std::to_string(size) + " bytes long, not " + std::to_string(StateFileSize);
 }

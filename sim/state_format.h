@@ -46,6 +46,8 @@ void encodeState(const SimState& state, std::byte* bytes);
 std::string quoted(const std::filesystem::path& path);
 // The error for refusing the state file at path, for the reason why.
 StateFileError refusal(const std::filesystem::path& path, const std::string& why);
+// The error for failing to make the state file at path, for the reason why.
+StateFileError cannotCreate(const std::filesystem::path& path, const std::string& why);
 // The reason for refusing a file of the wrong size.
 std::string wrongSize(std::uint64_t size);
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace tarvel::sim {
 
@@ -17,5 +19,8 @@ std::optional<std::filesystem::path> namedTraceFile();
 // is never waited for nor written. Throws std::runtime_error, saying
 // "cannot write the trace "PATH": REASON", for anything else.
 std::FILE* openTraceFile(const std::filesystem::path& path);
+
+// The error for a trace at path that cannot be written, for the reason why.
+std::runtime_error cannotWriteTrace(const std::filesystem::path& path, const std::string& why);
 
 } // namespace tarvel::sim

@@ -1,10 +1,7 @@
 #include "posix_file.h"
-#include "state_format.h"
 #include "trace_file.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
@@ -12,17 +9,9 @@
 
 namespace tarvel::sim {
 
-std::optional<std::filesystem::path> namedTraceFile() {
-    const char* named = std::getenv("ZELTIX_SIM_TRACE");
-    if (named == nullptr || *named == 0) {
-        return std::nullopt;
-    }
-    return named;
-}
-
 std::FILE* openTraceFile(const std::filesystem::path& path) {
     const auto cannot = [&](const std::string& why) {
-        return std::runtime_error("cannot write the trace " + quoted(path) + ": " + why);
+        return cannotWriteTrace(path, why);
     };
     // Without O_NONBLOCK, opening a FIFO for writing waits until something reads it.
     const int fd =

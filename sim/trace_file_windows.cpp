@@ -1,27 +1,16 @@
-#include "state_format.h"
 #include "trace_file.h"
 #include "windows_file.h"
 
 #include <fcntl.h>
 #include <io.h>
 
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 namespace tarvel::sim {
 
-std::optional<std::filesystem::path> namedTraceFile() {
-    const wchar_t* named = _wgetenv(L"ZELTIX_SIM_TRACE");
-    if (named == nullptr || *named == 0) {
-        return std::nullopt;
-    }
-    return named;
-}
-
 std::FILE* openTraceFile(const std::filesystem::path& path) {
     const auto cannot = [&](const std::string& why) {
-        return std::runtime_error("cannot write the trace " + quoted(path) + ": " + why);
+        return cannotWriteTrace(path, why);
     };
     // A reparse point is opened as itself, not followed, so it can be refused; a pipe or a
     // device is opened without waiting, and refused as well.

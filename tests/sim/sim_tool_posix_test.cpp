@@ -2,6 +2,7 @@
 // users, and a shared temporary directory.
 #include "sim_tool_fixture.h"
 
+#include "another_users_file.h"
 #include "child_process.h"
 #include "unusable_temp_dirs.h"
 
@@ -46,11 +47,11 @@ TEST_F(SimToolTest, DanglingSymbolicLinkCreatesNothing) {
 }
 
 TEST_F(SimToolTest, RefusesAnotherUsersFile) {
-    if (::geteuid() != 0) {
+    if (!canGiveFilesAway()) {
         GTEST_SKIP() << "only root can give a file to another user";
     }
     writeFile(statePath(), validState());
-    ASSERT_EQ(::chown(statePath().c_str(), 65534, 65534), 0);
+    giveToAnotherUser(statePath());
 
     const ToolRun result = run({"inputs", "0xFFFF"});
 

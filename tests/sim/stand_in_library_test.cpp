@@ -2,6 +2,7 @@
 // on a fresh or shared state, and how it copes with a state file it must not trust.
 #include "state_file.h"
 
+#include "another_users_file.h"
 #include "child_process.h"
 #include "temp_dir.h"
 #include "unusable_temp_dirs.h"
@@ -96,9 +97,7 @@ const UntrustedCase UntrustedCases[] = {
     {"AnotherUsersFile",
      [](const auto& state) {
          writeFile(state, validState());
-         if (::chown(state.c_str(), 65534, 65534) != 0) {
-             ADD_FAILURE() << "chown failed";
-         }
+         giveToAnotherUser(state);
          return state;
      },
      "belongs to another user"},
@@ -112,7 +111,7 @@ class UntrustedStateTest : public StandInLibraryTest,
                            public ::testing::WithParamInterface<UntrustedCase> {};
 
 TEST_P(UntrustedStateTest, GivesAPrivateBoardAndOneWarning) {
-    if (std::string(GetParam().name) == "AnotherUsersFile" && ::geteuid() != 0) {
+    if (std::string(GetParam().name) == "AnotherUsersFile" && !canGiveFilesAway()) {
         GTEST_SKIP() << "only root can give a file to another user";
     }
     const auto kept = GetParam().plant(statePath());
@@ -180,8 +179,9 @@ const UnwritableTraceCase UnwritableTraceCases[] = {
     {"AnotherUsersWorldWritableFile",
      [](const auto& trace) {
          writeFile(trace, "theirs\n");
-         if (::chown(trace.c_str(), 65534, 65534) != 0 || ::chmod(trace.c_str(), 0666) != 0) {
-             ADD_FAILURE() << "cannot give the trace away";
+         giveToAnotherUser(trace);
+         if (::chmod(trace.c_str(), 0666) != 0) {
+             ADD_FAILURE() << "cannot let everyone write the trace";
          }
          return trace;
      },
@@ -196,7 +196,7 @@ class UnwritableTraceTest : public StandInLibraryTest,
                             public ::testing::WithParamInterface<UnwritableTraceCase> {};
 
 TEST_P(UnwritableTraceTest, RunsUntracedAndSaysWhy) {
-    if (std::string(GetParam().name) == "AnotherUsersWorldWritableFile" && ::geteuid() != 0) {
+    if (std::string(GetParam().name) == "AnotherUsersWorldWritableFile" && !canGiveFilesAway()) {
         GTEST_SKIP() << "only root can give a file to another user";
     }
     const auto trace = dir_.path() / "calls.trace";
