@@ -121,13 +121,15 @@ echo "followed the new file, reading it and writing into it: $followed of $((2 *
 
 echo "== 1.3 the panel itself: the state file removed and made again by zeltix-sim"
 cp "$valid" "$ZELTIX_SIM_STATE"
-ZELTIX_SIM_TRACE=$work/panel.trace xvfb-run -a "$bin/tarvel-panel" 2>"$work/panel.err" &
-panel=$!
-sleep 3
-rm "$ZELTIX_SIM_STATE" && "$sim" inputs 0x8001
-sleep 3
-kill $panel; wait $panel 2>/dev/null
-echo "last inputs the panel read: $(grep RelInPort\( "$work/panel.trace" | tail -n 1); said: $(cat "$work/panel.err")"
+ZELTIX_SIM_TRACE=$work/panel.trace timeout 60 xvfb-run -a bash -c '
+    "$1" &
+    sleep 3
+    rm "$ZELTIX_SIM_STATE" && "$2" inputs 0x8001
+    sleep 3
+    kill %1
+    wait' _ "$bin/tarvel-panel" "$sim" 2>"$work/panel.err"
+echo "last inputs the panel read: $(grep RelInPort\( "$work/panel.trace" | tail -n 1);" \
+    "said: $(grep ZELTIX "$work/panel.err")"
 
 echo "== 1.4 a FIFO, another user's world-writable file and a link named as the trace"
 mkfifo "$work/trace.fifo"

@@ -1,12 +1,14 @@
-// Closing the window, as the program opens it, ends the ticks as soon as the close begins: no
-// driver call follows, however long the platform takes over the rest of the close and however
-// long the event loop runs on.
+// Closing the window, as the program opens it and runs its event loop, ends the ticks as soon
+// as the close begins: no driver call follows, however long the platform takes over the rest of
+// the close and however long the event loop runs on.
 #include "open_main_window.h"
 
 #include "fake_board.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using tarvel::testing::FakeBoard;
 
@@ -52,8 +54,15 @@ private slots:
         board.calls.clear();
         QTRY_VERIFY_WITH_TIMEOUT(!board.calls.empty(), 3000);
 
+        // Closed from the program's own event loop, which ends with its last window, as the
+        // program's does; a tick overdue by the end of the close would run in it.
         board.calls.clear();
-        QVERIFY(window->close());
+        QTimer::singleShot(0, window, &QWidget::close);
+        QTimer neverClosed; // ends the loop all the same, for the checks below to fail
+        neverClosed.setSingleShot(true);
+        connect(&neverClosed, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        neverClosed.start(15000);
+        QApplication::exec();
         QVERIFY2(board.calls.empty(), "the board was read while the window closed");
         QTest::qWait(1500);
         QVERIFY2(board.calls.empty(), "the board was read after the window closed");
