@@ -29,3 +29,8 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
     "$build/bin/tree-floor" "$build/bin/text-floor" "$build/bin/empty-window"
 echo
 "$build/bin/bench_tick" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# tarvel-io, the command-line companion: a minute of watch at 1 ms on the simulated board.
+cmake --build "$build" --parallel "$(nproc)" --target tarvel-io bench_io_watch >/dev/null
+echo
+"$build/bin/bench_io_watch" "$build/bin/tarvel-io"

@@ -50,6 +50,8 @@ function(tarvel_package_deployed entry folder)
 endfunction()
 
 tarvel_package_program_file(tarvel-panel)
+# The command-line companion, beside the panel on the same driver.
+tarvel_package_program_file(tarvel-io)
 tarvel_for_each_deployed(tarvel_package_deployed)
 get_property(tarvel_program_files GLOBAL PROPERTY tarvel_program_files)
 get_property(tarvel_program_folders GLOBAL PROPERTY tarvel_program_folders)

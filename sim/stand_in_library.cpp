@@ -133,4 +133,9 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
         // As for a read: the write is lost rather than the caller.
     }
 }
+
+// Exported by the stand-in alone, so that a tool can tell the simulated board from the board
+// maker's library by looking the name up, asking nothing of a library that is not ours. Never
+// called.
+ZELTIX_API void ZELTIX_CALL ZeltixSimulatedBoard() {}
 }

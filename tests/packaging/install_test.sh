@@ -19,9 +19,10 @@ trap cleanup EXIT
 
 cmake --install "$build" --config "$configuration" --prefix "$prefix" >/dev/null
 
-for file in bin/tarvel-panel bin/zeltix-sim "$libdir/libZELTIX.so" \
+for file in bin/tarvel-panel bin/zeltix-sim bin/tarvel-io "$libdir/libZELTIX.so" \
     share/applications/tarvel-panel.desktop \
-    share/icons/hicolor/scalable/apps/tarvel-panel.svg; do
+    share/icons/hicolor/scalable/apps/tarvel-panel.svg \
+    share/man/man1/tarvel-io.1 share/man/man1/zeltix-sim.1; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/tarvel-panel.desktop"
@@ -40,6 +41,17 @@ fi
 
 export ZELTIX_SIM_STATE="$prefix/board.state"
 "$prefix/bin/zeltix-sim" inputs 0x0001 >/dev/null
+
+# The installed tarvel-io binds it too, says it is the simulated board, and reads the board.
+info=$(env -u LD_LIBRARY_PATH "$prefix/bin/tarvel-io" info)
+library=$(sed -n 's/^Library: //p' <<<"$info")
+if [ "$(realpath "$library")" != "$(realpath "$prefix/$libdir/libZELTIX.so")" ] ||
+    ! grep -qx "Driver: the simulated board (this tree's stand-in ZELTIX)" <<<"$info"; then
+    echo "the installed tarvel-io says:"
+    echo "$info"
+    exit 1
+fi
+[ "$("$prefix/bin/tarvel-io" get IN0)" = 1 ] || { echo "tarvel-io reads IN 0 as 0"; exit 1; }
 start_virtual_display "$work"
 "$prefix/bin/tarvel-panel" &
 panel=$!

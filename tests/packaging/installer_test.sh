@@ -168,6 +168,21 @@ expect_loads_its_dlls() {
     done
 }
 
+# tarvel-io beside a program binds the same ZELTIX.dll, and says which: the one in the given
+# Windows folder, and whether it is the simulated board ("yes" or "no").
+expect_io_bound() {
+    local program=$1 folder=$2 simulated=$3 info library driver
+    info=$("$wine" "$program" info | tr -d '\r') || fail "$program info failed"
+    library=$(sed -n 's/^Library: //p' <<<"$info")
+    driver=$(sed -n 's/^Driver: //p' <<<"$info")
+    [ "${library,,}" = "${folder,,}\zeltix.dll" ] ||
+        fail "$program binds '$library', not the one in $folder"
+    case $simulated:$driver in
+        "yes:the simulated board"* | "no:not the simulated board"*) ;;
+        *) fail "$program: Driver: $driver" ;;
+    esac
+}
+
 step "1. install without a board maker's driver"
 run_installer
 expect_files "$default_dir" "${program_files[@]}" "${stand_in_files[@]}" Uninstall.exe
@@ -181,6 +196,7 @@ start_program stand-in-beside "$default_dir/tarvel-panel.exe" "$window_title"
 expect_bound stand-in-beside "$default_windows"
 expect_loads_its_dlls stand-in-beside "$default_windows"
 stop_programs
+expect_io_bound "$default_dir/tarvel-io.exe" "$default_windows" yes
 
 step "2. the maker's driver arrives; install again, elsewhere"
 cp "$maker_dll" "$system32/ZELTIX.dll"
@@ -194,6 +210,7 @@ start_program maker "$chosen_dir/tarvel-panel.exe" "$message_title"
 expect_bound maker 'C:\windows\system32'
 expect_loads_its_dlls maker "$chosen_windows"
 stop_programs
+expect_io_bound "$chosen_dir/tarvel-io.exe" 'C:\windows\system32' no
 
 step "3. install again in place, the simulated board ticked"
 run_installer /SIMULATED=1
@@ -208,6 +225,8 @@ expect_loads_its_dlls simulated "$chosen_windows\Simulated board"
 start_program maker-beside-simulated "$chosen_dir/tarvel-panel.exe" "$message_title"
 expect_bound maker-beside-simulated 'C:\windows\system32'
 stop_programs
+expect_io_bound "$simulated_dir/tarvel-io.exe" "$chosen_windows\Simulated board" yes
+expect_io_bound "$chosen_dir/tarvel-io.exe" 'C:\windows\system32' no
 
 step "4. uninstall"
 "$wine" "$chosen_dir/Uninstall.exe" /S || fail "the uninstaller failed"

@@ -1,0 +1,31 @@
+// The lines on the board, through the driver table: which board, the lines' values, and the
+// writes that drive the LVTTL lines and set the groups' directions.
+#pragma once
+
+#include "driver.h"
+#include "io_command.h"
+#include "panel_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvel::io {
+
+// Counts the boards and gives the count, once board is known to be one of them. Throws
+// RunFailure when the driver sees no board, UsageError when it sees fewer than board + 1.
+std::uint32_t checkBoard(const Driver& driver, std::uint32_t board);
+
+// Reads each register that holds one of lines once, the isolated inputs first as the panel
+// does; a register that holds none of them is not read, and stays 0 in the result.
+PanelState readLineRegisters(const Driver& driver, std::uint32_t board,
+                             const std::vector<Line>& lines);
+
+bool lineValue(const PanelState& registers, const Line& line);
+
+// One read and one write of the LVTTL data register: the settings' bits set or cleared, and
+// every other bit, of the other lines and of no line, written back as it was read. Gives the
+// byte written.
+std::uint8_t writeLvttlLines(const Driver& driver, std::uint32_t board,
+                             const std::vector<LineSetting>& settings);
+
+} // namespace tarvel::io

@@ -1,0 +1,34 @@
+// tarvel-io: reads, drives and watches a Tarvel Family board from the command line, through
+// the ZELTIX library bound at load time and the same driver table as the panel.
+#include "bound_library.h"
+#include "run_tool.h"
+#include "system_watch_clock.h"
+#include "zeltix_driver.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    // The tool reports every failure of its own; what is left to catch here is memory running
+    // out, which must still end in a message and status 1 rather than an abort.
+    try {
+        tarvel::io::SystemWatchClock clock;
+        const tarvel::io::ToolEnvironment environment{
+            tarvel::zeltixDriver(),
+            [] {
+                // The library the loader bound GetNumCards to is the one every call reaches.
+                return tarvel::io::boundLibraryOf(reinterpret_cast<const void*>(&::GetNumCards));
+            },
+            clock,
+            std::cout,
+            std::cerr,
+        };
+        return tarvel::io::runTool({argv + 1, argv + argc}, environment);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarvel-io: %s\n", error.what());
+    } catch (...) {
+        std::fputs("tarvel-io: failed\n", stderr);
+    }
+    return 1;
+}

@@ -1,0 +1,29 @@
+// tarvel-io run whole: the command line read, the command carried out through the driver
+// table, and what it prints written out.
+#pragma once
+
+#include "bound_library.h"
+#include "driver.h"
+#include "watch_clock.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tarvel::io {
+
+struct ToolEnvironment {
+    Driver driver;
+    // Asked by info alone.
+    std::function<BoundLibrary()> boundLibrary;
+    WatchClock& clock;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// args excludes the program's name. Returns the exit status: 0 done, 1 failed at run time,
+// 2 a usage error, with nothing written to the board.
+int runTool(const std::vector<std::string>& args, const ToolEnvironment& environment);
+
+} // namespace tarvel::io

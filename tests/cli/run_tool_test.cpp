@@ -1,0 +1,502 @@
+// Each command's register traffic on the fake board, exactly, with what it prints and its exit
+// status; and what a command that cannot be carried out leaves alone.
+#include "io_tool_fixture.h"
+#include "usage_text.h"
+
+#include <map>
+#include <ostream>
+#include <streambuf>
+
+namespace tarvel::io {
+namespace {
+
+using testing::DriverCall;
+using testing::getNumCardsCall;
+using testing::readByteCall;
+using testing::readWordCall;
+using testing::writeByteCall;
+
+// "IN 0: 1\n..." for all twenty lines, from the two registers as read.
+std::string everyLine(std::uint16_t inputs, std::uint8_t lvttl) {
+    std::string text;
+    for (int n = 0; n < IsoInputCount; ++n) {
+        text += "IN " + std::to_string(n) + ": " + std::to_string((inputs >> n) & 1) + "\n";
+    }
+    for (int n = 0; n < LvttlLineCount; ++n) {
+        text += "LVTTL " + std::to_string(n) + ": " +
+                std::to_string((lvttl >> LvttlLineBit.at(static_cast<std::size_t>(n))) & 1) + "\n";
+    }
+    return text;
+}
+
+struct TrafficCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::uint32_t boards;
+    std::map<std::uint32_t, std::uint32_t> registers; // raw, upper bits included
+    std::vector<DriverCall> calls;
+    std::string out;
+};
+
+const std::string MakerInfo = "Library: /opt/maker/lib/libZELTIX.so\n"
+                              "Driver: not the simulated board (the board maker's or another "
+                              "ZELTIX library)\n";
+
+const TrafficCase TrafficCases[] = {
+    {"InfoCountsTheBoardsAndAsksNothingElse",
+     {"info"},
+     3,
+     {},
+     {getNumCardsCall()},
+     MakerInfo + "Boards: 3\nVersion: " TARVEL_IO_VERSION "\n"},
+    {"InfoWithNoBoard",
+     {"info"},
+     0,
+     {},
+     {getNumCardsCall()},
+     MakerInfo + "Boards: 0\nVersion: " TARVEL_IO_VERSION "\n"},
+    {"InfoOnABoardThatIsThere",
+     {"info", "--board", "1", "--json"},
+     2,
+     {},
+     {getNumCardsCall()},
+     R"({"library":"/opt/maker/lib/libZELTIX.so","simulated":false,"boards":2,"version":")" TARVEL_IO_VERSION
+     "\"}\n"},
+    // The upper bits of a read are not the register's.
+    {"GetOneInput",
+     {"get", "IN3"},
+     1,
+     {{0, 0xFFFF0008}},
+     {getNumCardsCall(), readWordCall(0, 0)},
+     "1\n"},
+    {"GetOneInputLow",
+     {"get", "in 4"},
+     1,
+     {{0, 0x0008}},
+     {getNumCardsCall(), readWordCall(0, 0)},
+     "0\n"},
+    {"GetOneLvttlLineOnItsBit",
+     {"get", "LVTTL2"},
+     1,
+     {{16, 0xFFFFFF10}},
+     {getNumCardsCall(), readByteCall(0, 16)},
+     "1\n"},
+    {"GetOnTheBoardAsked",
+     {"get", "--board", "2", "IN", "0"},
+     3,
+     {{0, 1}},
+     {getNumCardsCall(), readWordCall(2, 0)},
+     "1\n"},
+    {"GetSeveralInTheirOrder",
+     {"get", "IN 15", "LVTTL3", "IN0", "in15"},
+     1,
+     {{0, 0x8000}, {16, 0x20}},
+     {getNumCardsCall(), readWordCall(0, 0), readByteCall(0, 16)},
+     "IN 15: 1\nLVTTL 3: 1\nIN 0: 0\n"},
+    {"GetEveryLine",
+     {"get"},
+     1,
+     {{0, 0x0005}, {16, 0xCE}},
+     {getNumCardsCall(), readWordCall(0, 0), readByteCall(0, 16)},
+     everyLine(0x0005, 0xCE)},
+    {"GetInJson",
+     {"--json", "get", "IN 1", "LVTTL 0"},
+     1,
+     {{0, 0x0002}, {16, 0xFE}},
+     {getNumCardsCall(), readWordCall(0, 0), readByteCall(0, 16)},
+     "{\"line\":\"IN 1\",\"value\":1}\n{\"line\":\"LVTTL 0\",\"value\":0}\n"},
+    // Read, the lines' bits changed, all eight written back: the bits of LVTTL 1 and LVTTL 2
+    // and of no line as read.
+    {"SetReadsTheRegisterAndWritesItWhole",
+     {"set", "LVTTL0=1", "LVTTL3=0"},
+     1,
+     {{16, 0xFFFFFFEC}},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0xCD)},
+     ""},
+    {"SetSeveralLinesInOneWrite",
+     {"set", "lvttl1=1", "LVTTL", "2=1", "--json"},
+     1,
+     {{16, 0x00}},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x12)},
+     ""},
+    {"SetALineAsItIsWritesTheSameByte",
+     {"set", "LVTTL1=1"},
+     1,
+     {{16, 0x02}},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x02)},
+     ""},
+    {"SetOnTheBoardAsked",
+     {"set", "--board=1", "LVTTL0=0"},
+     2,
+     {{16, 0xFF}},
+     {getNumCardsCall(), readByteCall(1, 16), writeByteCall(1, 16, 0xFE)},
+     ""},
+    {"DirectionBothInputs",
+     {"direction", "0=in", "1=in"},
+     1,
+     {},
+     {getNumCardsCall(), writeByteCall(0, 17, 0x00)},
+     ""},
+    {"DirectionGroup0Output",
+     {"direction", "0=out", "1=in"},
+     1,
+     {},
+     {getNumCardsCall(), writeByteCall(0, 17, 0x01)},
+     ""},
+    {"DirectionGroup1OutputGivenFirst",
+     {"direction", "1=out", "0=in"},
+     1,
+     {},
+     {getNumCardsCall(), writeByteCall(0, 17, 0x02)},
+     ""},
+    {"DirectionBothOutputsOnTheBoardAsked",
+     {"--board", "1", "direction", "0=out", "1=out"},
+     2,
+     {},
+     {getNumCardsCall(), writeByteCall(1, 17, 0x03)},
+     ""},
+};
+
+void PrintTo(const TrafficCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class IoToolTrafficTest : public IoToolTest, public ::testing::WithParamInterface<TrafficCase> {};
+
+TEST_P(IoToolTrafficTest, CallsTheDriverExactlyAndPrintsWhatWasAsked) {
+    board_.boardCount = GetParam().boards;
+    board_.registers = GetParam().registers;
+
+    const ToolRun result = run(GetParam().args);
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(board_.calls, GetParam().calls);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, IoToolTrafficTest, ::testing::ValuesIn(TrafficCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the fault shows: in the command line, before the driver is called at all; in the count
+// of boards, the one call made; or as no board at all, a failure at run time.
+enum class Found { InTheCommandLine, ByCountingTheBoards, NoBoardAtAll };
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::uint32_t boards;
+    Found found;
+    const char* says; // part of the message
+};
+
+const RefusalCase RefusalCases[] = {
+    {"NoCommand", {}, 1, Found::InTheCommandLine, "no command given"},
+    {"UnknownCommand",
+     {"frobnicate"},
+     1,
+     Found::InTheCommandLine,
+     "unknown command \"frobnicate\""},
+    {"UnknownOption",
+     {"get", "--verbose"},
+     1,
+     Found::InTheCommandLine,
+     "unknown option \"--verbose\""},
+    {"UnknownShortOption", {"-x", "get"}, 1, Found::InTheCommandLine, "unknown option \"-x\""},
+    {"UnknownLine",
+     {"get", "OUT1"},
+     1,
+     Found::InTheCommandLine,
+     "unknown line \"OUT1\": the lines are IN 0 to IN 15 and LVTTL 0 to LVTTL 3"},
+    {"LineWithGarbage",
+     {"get", "IN3X"},
+     1,
+     Found::InTheCommandLine,
+     "unknown line \"IN3X\": the isolated inputs are IN 0 to IN 15"},
+    {"LineWordWithoutNumber", {"get", "IN"}, 1, Found::InTheCommandLine, "unknown line \"IN\""},
+    {"NoSuchInput", {"get", "IN16"}, 1, Found::InTheCommandLine, "there is no line IN 16"},
+    {"NoSuchLvttlLine",
+     {"watch", "LVTTL 4"},
+     1,
+     Found::InTheCommandLine,
+     "there is no line LVTTL 4: the LVTTL lines are LVTTL 0 to LVTTL 3"},
+    {"SetAnInput",
+     {"set", "IN3=1"},
+     1,
+     Found::InTheCommandLine,
+     "IN 3 is an isolated input, which cannot be driven"},
+    {"SetToANonValue",
+     {"set", "LVTTL0=high"},
+     1,
+     Found::InTheCommandLine,
+     "LVTTL 0 can be set to 1 or 0, not \"high\""},
+    {"SetWithoutValue",
+     {"set", "LVTTL0"},
+     1,
+     Found::InTheCommandLine,
+     "set takes LINE=1 or LINE=0, not \"LVTTL0\""},
+    {"SetNothing", {"set"}, 1, Found::InTheCommandLine, "set needs at least one LINE=1 or LINE=0"},
+    {"SetALineTwice",
+     {"set", "LVTTL0=1", "lvttl0=0"},
+     1,
+     Found::InTheCommandLine,
+     "LVTTL 0 is given twice"},
+    // One bad setting stops the good ones before it too.
+    {"SetOneBadAfterGoodOnes",
+     {"set", "LVTTL0=1", "LVTTL9=1"},
+     1,
+     Found::InTheCommandLine,
+     "there is no line LVTTL 9"},
+    {"DirectionOfOneGroup",
+     {"direction", "0=out"},
+     1,
+     Found::InTheCommandLine,
+     "direction needs both groups: the direction register cannot be read back"},
+    {"DirectionOfTheOtherGroup",
+     {"direction", "1=in"},
+     1,
+     Found::InTheCommandLine,
+     "direction needs both groups"},
+    {"DirectionOfNoGroup",
+     {"direction"},
+     1,
+     Found::InTheCommandLine,
+     "direction needs both groups"},
+    {"DirectionOfNoSuchGroup",
+     {"direction", "2=in", "0=in"},
+     1,
+     Found::InTheCommandLine,
+     "there is no LVTTL group \"2\": the groups are 0 and 1"},
+    {"DirectionNotInOrOut",
+     {"direction", "0=output", "1=in"},
+     1,
+     Found::InTheCommandLine,
+     "group 0 can be in or out, not \"output\""},
+    {"DirectionOfAGroupTwice",
+     {"direction", "0=in", "0=out", "1=in"},
+     1,
+     Found::InTheCommandLine,
+     "group 0 is given twice"},
+    {"DirectionWithoutEquals",
+     {"direction", "0", "1=in"},
+     1,
+     Found::InTheCommandLine,
+     "direction takes GROUP=in or GROUP=out, not \"0\""},
+    {"InfoWithAnArgument",
+     {"info", "IN3"},
+     1,
+     Found::InTheCommandLine,
+     "info takes no arguments, not \"IN3\""},
+    {"BoardNotANumber",
+     {"get", "--board", "one"},
+     1,
+     Found::InTheCommandLine,
+     "--board must be a number, decimal or 0x hexadecimal, not \"one\""},
+    {"BoardHexTooLarge",
+     {"get", "--board", "0x100000000"},
+     1,
+     Found::InTheCommandLine,
+     "--board must be between 0 and 4294967295, not 0x100000000"},
+    {"IntervalNegative",
+     {"watch", "--interval", "-5"},
+     1,
+     Found::InTheCommandLine,
+     "--interval must be between 1 and 60000, not -5"},
+    {"BoardNegative",
+     {"get", "--board", "-1"},
+     1,
+     Found::InTheCommandLine,
+     "--board must be between 0 and 4294967295, not -1"},
+    {"BoardTooLarge",
+     {"get", "--board=4294967296"},
+     1,
+     Found::InTheCommandLine,
+     "--board must be between 0 and 4294967295, not 4294967296"},
+    {"BoardFarTooLarge",
+     {"get", "--board", "99999999999999999999999"},
+     1,
+     Found::InTheCommandLine,
+     "--board must be between 0 and 4294967295, not 99999999999999999999999"},
+    {"BoardWithoutNumber",
+     {"get", "--board"},
+     1,
+     Found::InTheCommandLine,
+     "--board needs a number"},
+    {"BoardEmpty",
+     {"get", "--board="},
+     1,
+     Found::InTheCommandLine,
+     "--board must be a number, decimal or 0x hexadecimal, not \"\""},
+    {"IntervalZero",
+     {"watch", "--interval", "0"},
+     1,
+     Found::InTheCommandLine,
+     "--interval must be between 1 and 60000, not 0"},
+    {"IntervalTooLong",
+     {"watch", "--interval", "60001"},
+     1,
+     Found::InTheCommandLine,
+     "--interval must be between 1 and 60000, not 60001"},
+    {"ForZero",
+     {"watch", "--for=0"},
+     1,
+     Found::InTheCommandLine,
+     "--for must be between 1 and 4294967295, not 0"},
+    {"ChangesNotANumber",
+     {"watch", "--changes", "some"},
+     1,
+     Found::InTheCommandLine,
+     "--changes must be a number, decimal or 0x hexadecimal, not \"some\""},
+    {"ForAndChanges",
+     {"watch", "--for", "1", "--changes", "2"},
+     1,
+     Found::InTheCommandLine,
+     "watch takes --for or --changes, not both"},
+    {"WatchOptionWithGet",
+     {"get", "--interval", "5"},
+     1,
+     Found::InTheCommandLine,
+     "--interval is for watch only"},
+    {"JsonWithAValue", {"get", "--json=yes"}, 1, Found::InTheCommandLine, "--json takes no value"},
+    {"BoardBeyondTheOne",
+     {"set", "--board", "1", "LVTTL0=1"},
+     1,
+     Found::ByCountingTheBoards,
+     "there is no board 1: the driver sees one board, board 0"},
+    {"BoardBeyondSeveral",
+     {"direction", "--board", "3", "0=in", "1=in"},
+     3,
+     Found::ByCountingTheBoards,
+     "there is no board 3: the driver sees 3 boards, 0 to 2"},
+    {"InfoOnABoardBeyond",
+     {"info", "--board", "1"},
+     1,
+     Found::ByCountingTheBoards,
+     "there is no board 1"},
+    {"WatchOnABoardBeyond",
+     {"watch", "--board", "1"},
+     1,
+     Found::ByCountingTheBoards,
+     "there is no board 1"},
+    // No board at all is a failure at run time, not of the command line.
+    {"GetWithNoBoard",
+     {"get"},
+     0,
+     Found::NoBoardAtAll,
+     "the ZELTIX driver sees no Tarvel Family board"},
+    {"SetWithNoBoard", {"set", "LVTTL0=1"}, 0, Found::NoBoardAtAll, "sees no Tarvel Family board"},
+    {"DirectionWithNoBoard",
+     {"direction", "0=in", "1=in"},
+     0,
+     Found::NoBoardAtAll,
+     "sees no Tarvel Family board"},
+    {"WatchWithNoBoard", {"watch"}, 0, Found::NoBoardAtAll, "sees no Tarvel Family board"},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class IoToolRefusalTest : public IoToolTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(IoToolRefusalTest, SaysWhyAndLeavesTheBoardAlone) {
+    board_.boardCount = GetParam().boards;
+
+    const ToolRun result = run(GetParam().args);
+
+    const bool usageError = GetParam().found != Found::NoBoardAtAll;
+    EXPECT_EQ(result.status, usageError ? 2 : 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("tarvel-io: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    const std::string tryHelp = "\nTry 'tarvel-io --help'.\n";
+    const bool endsWithTryHelp = result.err.size() > tryHelp.size() &&
+                                 result.err.substr(result.err.size() - tryHelp.size()) == tryHelp;
+    EXPECT_EQ(endsWithTryHelp, usageError) << result.err;
+    // Nothing read, nothing written.
+    const std::vector<DriverCall> counted = {getNumCardsCall()};
+    EXPECT_EQ(board_.calls,
+              GetParam().found == Found::InTheCommandLine ? std::vector<DriverCall>{} : counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, IoToolRefusalTest, ::testing::ValuesIn(RefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IoToolTest, HelpAndVersionAnswerWithoutTheDriver) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"get", "IN99", "--help"}}) {
+        const ToolRun help = run(args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out, UsageText);
+        EXPECT_EQ(help.err, "");
+    }
+    const ToolRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tarvel-io " TARVEL_IO_VERSION "\n");
+    EXPECT_TRUE(board_.calls.empty());
+}
+
+// Standard output that takes nothing, as a full disk would.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(IoToolTest, OutputThatCannotBeWrittenFailsTheRun) {
+    RefusingBuffer full;
+    std::ostream out(&full);
+    const ToolRun result = runWith({"get", "IN 3"}, out);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tarvel-io: cannot write to standard output\n");
+}
+
+// Watching into output that is gone ends at the first poll instead of polling on unseen.
+TEST_F(IoToolTest, WatchEndsWhenItsOutputCannotBeWritten) {
+    RefusingBuffer full;
+    std::ostream out(&full);
+    const ToolRun result = runWith({"watch", "IN 3"}, out);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tarvel-io: cannot write to standard output\n");
+    EXPECT_EQ(board_.calls, (std::vector<DriverCall>{getNumCardsCall(), readWordCall(0, 0)}));
+}
+
+TEST_F(IoToolTest, WatchPrintsEachChangeWithItsTimeAndSaysNothingMoreWhenOnTime) {
+    scriptReads({0x0000, 0x0000, 0x0008, 0x0008, 0x0000}, {0x00});
+    const ToolRun result = run({"watch", "IN3", "LVTTL 1", "--changes", "2"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "0.000 IN 3: 0\n0.000 LVTTL 1: 0\n0.020 IN 3: 1\n0.040 IN 3: 0\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(IoToolTest, WatchInJsonCarriesTheWallClockTime) {
+    scriptReads({0x0000, 0x0001}, {});
+    const ToolRun result = run({"--json", "watch", "IN 0", "--changes=1", "--interval", "250"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "{\"time\":\"2026-12-24T06:14:00.000Z\",\"elapsed\":0.000,\"line\":\"IN 0\","
+              "\"value\":0}\n"
+              "{\"time\":\"2026-12-24T06:14:00.250Z\",\"elapsed\":0.250,\"line\":\"IN 0\","
+              "\"value\":1}\n");
+}
+
+TEST_F(IoToolTest, WatchSaysHowManyPollsRanLate) {
+    clock_.delays = {{3, std::chrono::milliseconds(250)}};
+    const ToolRun result = run({"watch", "IN0", "--for", "1", "--interval", "100"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "0.000 IN 0: 0\n");
+    EXPECT_EQ(result.err, "tarvel-io: 2 of 10 polls ran late, more than 100 ms after they were "
+                          "due\n");
+}
+
+// Ctrl-C ends watch as cleanly as its end does.
+TEST_F(IoToolTest, WatchStoppedBetweenPollsEndsWell) {
+    clock_.stopAtWait = 3;
+    const ToolRun result = run({"watch", "LVTTL3"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "0.000 LVTTL 3: 0\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(board_.calls.size(), 1u + 3u); // the count, then three polls
+}
+
+} // namespace
+} // namespace tarvel::io
