@@ -2,6 +2,8 @@
 
 #include "state_file_handle.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tarvel::sim {
@@ -25,12 +27,16 @@ private:
 
 // Reads the whole file into bytes, or throws the refusal that says what it is instead.
 void readChecked(const StateFileHandle& file, const std::filesystem::path& path, std::byte* bytes) {
-    if (const std::uint64_t size = file.size(); size != StateFileSize) {
-        throw refusal(path, wrongSize(size));
-    }
-    if (!file.read(bytes, StateFileSize)) {
+    // One byte more than a state file holds: a read that gets it, or gets less than a whole
+    // file, tells a file of the wrong size without asking for its size at every use.
+    std::array<std::byte, StateFileSize + 1> read{};
+    if (file.read(read.data(), read.size()) != StateFileSize) {
+        if (const std::uint64_t size = file.size(); size != StateFileSize) {
+            throw refusal(path, wrongSize(size));
+        }
         throw refusal(path, "it was cut short while it was read");
     }
+    std::copy_n(read.begin(), StateFileSize, bytes);
     if (const std::string problem = formatProblem(bytes); !problem.empty()) {
         throw refusal(path, problem);
     }

@@ -33,8 +33,8 @@ public:
 
     // Throws StateFileError when the file cannot be inspected.
     virtual std::uint64_t size() const = 0;
-    // Reads count bytes from the start; false if fewer came, the file having been cut short.
-    virtual bool read(std::byte* bytes, std::size_t count) const = 0;
+    // Reads up to count bytes from the start and says how many came: fewer at the file's end.
+    virtual std::size_t read(std::byte* bytes, std::size_t count) const = 0;
     // Writes count bytes at offset at; throws StateFileError when that fails.
     virtual void write(std::size_t at, const std::byte* bytes, std::size_t count) = 0;
 };

@@ -104,9 +104,11 @@ int openExisting(const std::filesystem::path& path) {
 
 class PosixStateFile : public StateFileHandle {
 public:
-    PosixStateFile(std::filesystem::path path, int fd)
+    PosixStateFile(std::filesystem::path path, int fd, const struct stat& opened)
         : path_(std::move(path))
-        , fd_(fd) {}
+        , fd_(fd)
+        , device_(opened.st_dev)
+        , inode_(opened.st_ino) {}
 
     void lock(bool exclusive) override {
         while (::flock(fd_.get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
@@ -117,12 +119,12 @@ public:
     }
     void unlock() override { ::flock(fd_.get(), LOCK_UN); }
 
+    // The open file keeps its inode in use, so no other file can take its number: the path
+    // names this file exactly while it names that device and inode.
     bool isNamedBy(const std::filesystem::path& path) const override {
-        struct stat mine {};
         struct stat named {};
-        return ::fstat(fd_.get(), &mine) == 0 && mine.st_nlink > 0 &&
-               ::lstat(path.c_str(), &named) == 0 && named.st_dev == mine.st_dev &&
-               named.st_ino == mine.st_ino;
+        return ::lstat(path.c_str(), &named) == 0 && named.st_dev == device_ &&
+               named.st_ino == inode_;
     }
 
     std::uint64_t size() const override {
@@ -133,12 +135,12 @@ public:
         return static_cast<std::uint64_t>(info.st_size);
     }
 
-    bool read(std::byte* bytes, std::size_t count) const override {
+    std::size_t read(std::byte* bytes, std::size_t count) const override {
         ssize_t got = 0;
         do {
             got = ::pread(fd_.get(), bytes, count, 0);
         } while (got < 0 && errno == EINTR);
-        return got == static_cast<ssize_t>(count);
+        return got < 0 ? 0 : static_cast<std::size_t>(got);
     }
 
     void write(std::size_t at, const std::byte* bytes, std::size_t count) override {
@@ -155,6 +157,8 @@ public:
 private:
     std::filesystem::path path_;
     FileDescriptor fd_;
+    dev_t device_;
+    ino_t inode_;
 };
 
 // The system's temporary directory, or why there is none: TMPDIR may name something missing or
@@ -215,7 +219,7 @@ std::unique_ptr<StateFileHandle> StateFileHandle::open(const std::filesystem::pa
     if (info.st_uid != ::geteuid()) {
         throw refusal(path, "it belongs to another user");
     }
-    return std::make_unique<PosixStateFile>(path, file.release());
+    return std::make_unique<PosixStateFile>(path, file.release(), info);
 }
 
 } // namespace tarvel::sim

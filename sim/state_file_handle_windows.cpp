@@ -132,11 +132,10 @@ public:
         return static_cast<std::uint64_t>(size.QuadPart);
     }
 
-    bool read(std::byte* bytes, std::size_t count) const override {
+    std::size_t read(std::byte* bytes, std::size_t count) const override {
         OVERLAPPED start = at(0);
         DWORD got = 0;
-        return ReadFile(file_.get(), bytes, static_cast<DWORD>(count), &got, &start) &&
-               got == count;
+        return ReadFile(file_.get(), bytes, static_cast<DWORD>(count), &got, &start) ? got : 0;
     }
 
     void write(std::size_t offset, const std::byte* bytes, std::size_t count) override {
