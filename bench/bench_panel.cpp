@@ -6,7 +6,8 @@
 //   within a fraction of a percent run after run, unlike wall time on a shared machine.
 // - Peak resident memory and wall time to the first frame, medians over several runs.
 // - Idle CPU of the running panel over a minute with the inputs changing every second,
-//   from the scheduler's nanosecond run times of all its threads.
+//   from the scheduler's nanosecond run times of all its threads, side by side with the tree
+//   floor repainting its panels once a second and the empty window woken once a second.
 // - The latency from a change on the simulated board to the lamp on screen.
 //
 // Every start-up figure is taken with first_frame_exit preloaded, which ends the program
@@ -252,6 +253,7 @@ int main(int argc, char** argv) {
     Program& panel = programs[0];
     const Program& tree = programs[1];
     const Program& text = programs[2];
+    const Program& empty = programs[3];
     const int runs = envInt("BENCH_RUNS", 9);
     const int idleSeconds = envInt("BENCH_IDLE_SECONDS", 60);
     Display display;
@@ -301,7 +303,9 @@ int main(int argc, char** argv) {
         "Wall time to the first frame", [](const Program& p) { return median(p.milliseconds); },
         "%.1f ms", 0);
 
-    // Idle cost and latency, on one running panel.
+    // Idle cost, side by side over the same minute: the panel, the tree floor repainting its
+    // three panels once a second as the panel's tick does, and the empty window woken once a
+    // second. On a shared machine the ratio holds where the absolute figure drifts.
     display.drain();
     const pid_t pid = launch({panel.path});
     const xcb_window_t window = display.waitForMappedWindow(20s);
@@ -310,8 +314,18 @@ int main(int argc, char** argv) {
         stop(pid);
         return 1;
     }
+    const std::array<pid_t, 2> floors{launch({tree.path, "--repaint-every-second"}),
+                                      launch({empty.path, "--wake-every-second"})};
+    for (std::size_t started = 0; started < floors.size(); ++started) {
+        if (display.waitForMappedWindow(20s) == 0) {
+            std::fprintf(stderr, "bench_panel: a floor never mapped a window\n");
+            return 1;
+        }
+    }
     std::this_thread::sleep_for(1500ms);
-    const long long runBefore = runNanoseconds(pid);
+    const std::array<pid_t, 3> idlers{pid, floors[0], floors[1]};
+    std::array<long long, 3> runBefore{};
+    std::transform(idlers.begin(), idlers.end(), runBefore.begin(), runNanoseconds);
     const auto idleStart = Clock::now();
     for (int second = 0; second < idleSeconds; ++second) {
         board.updateLines([&](tarvel::sim::SimState& s) {
@@ -321,10 +335,19 @@ int main(int argc, char** argv) {
     }
     const double elapsedNs =
         std::chrono::duration<double, std::nano>(Clock::now() - idleStart).count();
-    const double share = static_cast<double>(runNanoseconds(pid) - runBefore) / elapsedNs * 100;
-    std::printf(
-        "| Idle CPU over %d s, inputs changing | %.3f %% of a core | | | | | | 0.1 %% | %s |\n",
-        idleSeconds, share, verdict(share <= 0.1));
+    std::array<double, 3> share{};
+    for (std::size_t i = 0; i < idlers.size(); ++i) {
+        share[i] = static_cast<double>(runNanoseconds(idlers[i]) - runBefore[i]) / elapsedNs * 100;
+    }
+    for (const pid_t floor : floors) {
+        stop(floor);
+    }
+    const double againstTree = share[0] / share[1];
+    std::printf("| Idle CPU over %d s, inputs changing | %.3f %% of a core | %.3f %%, repainting "
+                "its panels once a second | | %.4f %%, woken once a second | %.2f | | 0.1 %%; "
+                "0.55 against the tree | %s |\n",
+                idleSeconds, share[0], share[1], share[2], againstTree,
+                verdict(share[0] <= 0.1 && againstTree <= 0.55));
 
     // IN 0's lamp: its fill point in the client area.
     constexpr int LampX = 8 + 8 + 3;

@@ -1,24 +1,50 @@
 #include "layout_fonts.h"
 
-#include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace tarvel {
 
-// Where the layout's fonts are missing, these are the closest in width: the labels were laid
-// out for the originals and must still end inside their panels. A substitute is only tried
-// when its family is not installed, so there is no need to ask first; asking would make
-// fontconfig resolve both names before the window is even built.
-void substituteMissingLayoutFonts() {
+namespace {
+
+QStringList substitutesFor(const QString& layoutFamily) {
 #ifdef Q_OS_WIN
-    // Windows has both. Wine has neither: there the first of these that is installed stands
-    // in; Liberation Sans is no choice under Wine, which draws its capital I blank at 11 px.
-    QFont::insertSubstitutions("MS Sans Serif", QStringList{"Microsoft Sans Serif", "Tahoma"});
-    QFont::insertSubstitutions("Segoe UI", QStringList{"Cantarell", "Tahoma"});
+    // Windows has both. Wine has neither: Liberation Sans is no choice there, as Wine draws
+    // its capital I blank at 11 px.
+    if (layoutFamily == QLatin1String("MS Sans Serif")) {
+        return {"Microsoft Sans Serif", "Tahoma"};
+    }
+    if (layoutFamily == QLatin1String("Segoe UI")) {
+        return {"Cantarell", "Tahoma"};
+    }
 #else
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Segoe UI", "Cantarell");
+    if (layoutFamily == QLatin1String("MS Sans Serif")) {
+        return {"Liberation Sans"};
+    }
+    if (layoutFamily == QLatin1String("Segoe UI")) {
+        return {"Cantarell"};
+    }
 #endif
+    return {};
+}
+
+} // namespace
+
+QString drawnFamily(const QString& layoutFamily) {
+    // Read once: the first font resolved loads the whole database anyway.
+    static const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [](const QString& family) {
+        return installed.contains(family, Qt::CaseInsensitive);
+    };
+    if (isInstalled(layoutFamily)) {
+        return layoutFamily;
+    }
+    for (const QString& substitute : substitutesFor(layoutFamily)) {
+        if (isInstalled(substitute)) {
+            return substitute;
+        }
+    }
+    return layoutFamily;
 }
 
 } // namespace tarvel

@@ -1,0 +1,22 @@
+#include "label_cache.h"
+
+#include "pixel_cache.h"
+
+#include <QLabel>
+#include <QTextDocument>
+
+void cacheLabel(QLabel& label) {
+    new PixelCache(&label, [&label]() -> PixelCache::Key {
+        const bool plain =
+            label.textFormat() == Qt::PlainText ||
+            (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+        const bool selectable = (label.textInteractionFlags() &
+                                 (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) != 0;
+        if (label.text().isEmpty() || !plain || selectable || label.buddy() != nullptr) {
+            return {};
+        }
+        return QVariantList{label.text(),      int(label.alignment()), label.indent(),
+                            label.margin(),    label.wordWrap(),       label.frameStyle(),
+                            label.lineWidth(), label.midLineWidth()};
+    });
+}
