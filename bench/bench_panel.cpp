@@ -237,23 +237,29 @@ const char* verdict(bool met) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
+    if (argc != 6 && argc != 7) {
         std::fprintf(stderr,
-                     "usage: bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY\n");
+                     "usage: bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY "
+                     "[BASELINE_PANEL]\n");
         return 2;
     }
     Bench bench{std::filesystem::absolute(argv[1]).string(),
                 std::filesystem::temp_directory_path() /
                     ("bench_panel." + std::to_string(getpid()))};
     std::filesystem::create_directories(bench.scratch);
-    std::array<Program, 4> programs{{{"tarvel-panel", argv[2]},
-                                     {"tree floor", argv[3]},
-                                     {"text floor", argv[4]},
-                                     {"empty window", argv[5]}}};
-    Program& panel = programs[0];
+    // The floors' table has the first four; a baseline, another build of the panel, comes last.
+    std::vector<Program> programs{{"tarvel-panel", argv[2]},
+                                  {"tree floor", argv[3]},
+                                  {"text floor", argv[4]},
+                                  {"empty window", argv[5]}};
+    if (argc == 7) {
+        programs.emplace_back("baseline", argv[6]);
+    }
+    const Program& panel = programs[0];
     const Program& tree = programs[1];
     const Program& text = programs[2];
     const Program& empty = programs[3];
+    const Program* baseline = argc == 7 ? &programs[4] : nullptr;
     const int runs = envInt("BENCH_RUNS", 9);
     const int idleSeconds = envInt("BENCH_IDLE_SECONDS", 60);
     Display display;
@@ -275,14 +281,23 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(bench.scratch);
 
+    const auto instructions = [](const Program& p) {
+        return p.instructions / 1e6;
+    };
+    const auto peakKiB = [](const Program& p) {
+        return median(p.peakKiB);
+    };
+    const auto milliseconds = [](const Program& p) {
+        return median(p.milliseconds);
+    };
     std::printf("| Figure | tarvel-panel | tree floor | text floor | empty window | against the "
                 "tree | against the text | goal | |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     const auto row = [&](const char* figure, auto value, const char* format, double goal) {
         std::printf("| %s |", figure);
-        for (const Program& program : programs) {
+        for (const Program* program : {&panel, &tree, &text, &empty}) {
             std::printf(" ");
-            std::printf(format, value(program));
+            std::printf(format, value(*program));
             std::printf(" |");
         }
         const double againstTree = value(panel) / value(tree);
@@ -293,19 +308,14 @@ int main(int argc, char** argv) {
             std::printf(" for the record | |\n");
         }
     };
-    row(
-        "Instructions to the first frame", [](const Program& p) { return p.instructions / 1e6; },
-        "%.1f M", 1.05);
-    row(
-        "Peak resident memory at the first frame",
-        [](const Program& p) { return median(p.peakKiB); }, "%.0f KiB", 1.05);
-    row(
-        "Wall time to the first frame", [](const Program& p) { return median(p.milliseconds); },
-        "%.1f ms", 0);
+    row("Instructions to the first frame", instructions, "%.1f M", 1.05);
+    row("Peak resident memory at the first frame", peakKiB, "%.0f KiB", 1.05);
+    row("Wall time to the first frame", milliseconds, "%.1f ms", 0);
 
-    // Idle cost, side by side over the same minute: the panel, the tree floor repainting its
-    // three panels once a second as the panel's tick does, and the empty window woken once a
-    // second. On a shared machine the ratio holds where the absolute figure drifts.
+    // Idle cost, side by side over the same minute: the panel (and the baseline), the tree
+    // floor repainting its three panels once a second as the panel's tick does, and the empty
+    // window woken once a second. On a shared machine the ratio holds where the absolute figure
+    // drifts.
     display.drain();
     const pid_t pid = launch({panel.path});
     const xcb_window_t window = display.waitForMappedWindow(20s);
@@ -314,17 +324,19 @@ int main(int argc, char** argv) {
         stop(pid);
         return 1;
     }
-    const std::array<pid_t, 2> floors{launch({tree.path, "--repaint-every-second"}),
-                                      launch({empty.path, "--wake-every-second"})};
-    for (std::size_t started = 0; started < floors.size(); ++started) {
+    std::vector<pid_t> idlers{pid, launch({tree.path, "--repaint-every-second"}),
+                              launch({empty.path, "--wake-every-second"})};
+    if (baseline != nullptr) {
+        idlers.push_back(launch({baseline->path}));
+    }
+    for (std::size_t started = 1; started < idlers.size(); ++started) {
         if (display.waitForMappedWindow(20s) == 0) {
-            std::fprintf(stderr, "bench_panel: a floor never mapped a window\n");
+            std::fprintf(stderr, "bench_panel: a program never mapped a window\n");
             return 1;
         }
     }
     std::this_thread::sleep_for(1500ms);
-    const std::array<pid_t, 3> idlers{pid, floors[0], floors[1]};
-    std::array<long long, 3> runBefore{};
+    std::vector<long long> runBefore(idlers.size());
     std::transform(idlers.begin(), idlers.end(), runBefore.begin(), runNanoseconds);
     const auto idleStart = Clock::now();
     for (int second = 0; second < idleSeconds; ++second) {
@@ -335,12 +347,12 @@ int main(int argc, char** argv) {
     }
     const double elapsedNs =
         std::chrono::duration<double, std::nano>(Clock::now() - idleStart).count();
-    std::array<double, 3> share{};
+    std::vector<double> share(idlers.size());
     for (std::size_t i = 0; i < idlers.size(); ++i) {
         share[i] = static_cast<double>(runNanoseconds(idlers[i]) - runBefore[i]) / elapsedNs * 100;
     }
-    for (const pid_t floor : floors) {
-        stop(floor);
+    for (std::size_t i = 1; i < idlers.size(); ++i) {
+        stop(idlers[i]);
     }
     const double againstTree = share[0] / share[1];
     std::printf("| Idle CPU over %d s, inputs changing | %.3f %% of a core | %.3f %%, repainting "
@@ -376,5 +388,20 @@ int main(int argc, char** argv) {
                 "frame | %s |\n",
                 median(latencies), worst, verdict(worst <= 1000 + 17));
     stop(pid);
+
+    if (baseline != nullptr) {
+        std::printf("\n| Figure | tarvel-panel | baseline | ratio |\n|---|---|---|---|\n");
+        const auto paired = [](const char* figure, double now, double before, const char* unit) {
+            std::printf("| %s | %.3f %s | %.3f %s | %.3f |\n", figure, now, unit, before, unit,
+                        now / before);
+        };
+        paired("Instructions to the first frame", instructions(panel), instructions(*baseline),
+               "M");
+        paired("Peak resident memory at the first frame", peakKiB(panel), peakKiB(*baseline),
+               "KiB");
+        paired("Idle CPU, side by side", share[0], share[3], "% of a core");
+        std::printf("| Idle CPU against the tree floor | %.2f | %.2f | |\n", againstTree,
+                    share[3] / share[1]);
+    }
     return 0;
 }

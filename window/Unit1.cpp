@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "board_selection.h"
-#include "label_cache.h"
+#include "control_caches.h"
 #include "lamp_geometry.h"
 #include "layout_fonts.h"
 #include "polling.h"
@@ -71,6 +71,9 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setForegroundRole(QPalette::WindowText);
         cacheLabel(*label);
+    }
+    for (QToolButton* toggle : findChildren<QToolButton*>()) {
+        cacheToggle(*toggle);
     }
 
     // Timers have no place in a Designer layout, so this one is made here, off as laid out.

@@ -140,6 +140,7 @@ bool PixelCache::eventFilter(QObject*, QEvent* event) {
     case QEvent::ActivationChange:
     case QEvent::LayoutDirectionChange:
     case QEvent::ContentsRectChange:
+    case QEvent::StyleAnimationUpdate: // a style's animation between two looks
         kept_.clear();
         break;
     default:

@@ -17,8 +17,8 @@
 //
 // Everything else the drawing depends on reaches the control as a change event: palette, font,
 // style, screen, enabled and active state, layout direction and contents margins, whether they
-// change on the control, on its parents or for the whole application. The cache drops what it
-// keeps on each of them.
+// change on the control, on its parents or for the whole application, and each step of a
+// style's animation between two looks. The cache drops what it keeps on each of them.
 #pragma once
 
 #include <QColor>

@@ -12,8 +12,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWindow>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdint>
 #include <functional>

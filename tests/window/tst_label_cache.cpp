@@ -4,8 +4,8 @@
 // follow every change of what they were drawn from, of what lies under the label and of the
 // desktop's look, both in the paint right after the change and once the new pixels are kept.
 // Runs at any device pixel ratio; the test command runs it at 1, 1.5 and 2.
+#include "control_caches.h"
 #include "desktop_change.h"
-#include "label_cache.h"
 #include "pixel_cache.h"
 #include "shown_form.h"
 
