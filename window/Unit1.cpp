@@ -63,12 +63,13 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
     installToggleAccessible();
     setupUi(this);
     applyFonts();
-    sizeLabelsToText();
     // The button face as a role, not a colour, so that it follows the desktop's scheme. The
     // controls take it up as theirs, but the captions stay in the window text.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     for (QLabel* label : findChildren<QLabel*>()) {
+        // Labels size themselves to their caption; the height stays as laid out.
+        label->resize(label->sizeHint().width(), label->height());
         label->setForegroundRole(QPalette::WindowText);
         cacheLabel(*label);
     }
@@ -107,13 +108,6 @@ void TForm1::applyFonts() {
         QPalette white = box->palette();
         white.setColor(QPalette::WindowText, Qt::white);
         box->setPalette(white);
-    }
-}
-
-// Labels size themselves to their caption; the height stays as laid out.
-void TForm1::sizeLabelsToText() {
-    for (QLabel* label : findChildren<QLabel*>()) {
-        label->resize(label->sizeHint().width(), label->height());
     }
 }
 

@@ -49,7 +49,6 @@ public slots:
 private:
     void bindEvents();
     void applyFonts();
-    void sizeLabelsToText();
     void driveLvttlLine(tarvel::LineLevel level);
     void paintIndicator(QPainter& canvas);
     void showLampStates();

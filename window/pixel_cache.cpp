@@ -54,22 +54,6 @@ bool coveredBelow(const QWidget& widget, const QRect& area) {
     return false;
 }
 
-// Whether every pixel is either left alone or painted over whole. Copied over what lies under
-// the control, such pixels come out exactly as painting straight onto it; a pixel painted only
-// in part would be blended twice.
-bool paintedWhole(const QImage& pixels) {
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const int alpha = qAlpha(row[x]);
-            if (alpha != 0 && alpha != 255) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 std::optional<QColor> plainColour(const QBrush& brush) {
     if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) {
         return std::nullopt;
@@ -77,16 +61,11 @@ std::optional<QColor> plainColour(const QBrush& brush) {
     return brush.color();
 }
 
-} // namespace
-
-PixelCache::PixelCache(QWidget* control, std::function<Key()> keyOf)
-    : QObject(control)
-    , control_(control)
-    , keyOf_(std::move(keyOf)) {
-    control->installEventFilter(this);
-}
-
-std::optional<QColor> PixelCache::background(const QWidget& control) {
+// The one plain colour that lies under the whole control, if that is all that does: the
+// control's own fill or the first fill among the widgets it sits in, with nothing between that
+// paints there. A widget that fills its background is taken to paint nothing more under its
+// children.
+std::optional<QColor> background(const QWidget& control) {
     if (!qApp->styleSheet().isEmpty()) {
         return std::nullopt;
     }
@@ -97,8 +76,7 @@ std::optional<QColor> PixelCache::background(const QWidget& control) {
             return std::nullopt;
         }
         if (widget->isWindow()) {
-            // A window is filled with its window colour, or with its background where it
-            // fills that.
+            // Filled with its window colour, or with its background where it fills that.
             if (widget->testAttribute(Qt::WA_TranslucentBackground)) {
                 return std::nullopt;
             }
@@ -118,7 +96,12 @@ std::optional<QColor> PixelCache::background(const QWidget& control) {
     }
 }
 
-bool PixelCache::copiesExactly(const QPainter& painter, qreal ratio) {
+// Whether pixels copied through this painter come out as drawing straight would. Only on
+// pixels: a printer, a PDF or anything else that records shapes and text keeps them. And only
+// where they line up with the device's: drawing places glyphs and shapes on whole device pixels
+// from the control's corner, and where that corner is not on a whole pixel (a control at an odd
+// position at a ratio of 1.5) the two can round apart.
+bool copiesExactly(const QPainter& painter, qreal ratio) {
     if (painter.paintEngine()->type() != QPaintEngine::Raster) {
         return false;
     }
@@ -126,6 +109,24 @@ bool PixelCache::copiesExactly(const QPainter& painter, qreal ratio) {
     return toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
            toDevice.m22() == ratio && toDevice.dx() == std::floor(toDevice.dx()) &&
            toDevice.dy() == std::floor(toDevice.dy());
+}
+
+// Whether every pixel is either left alone or painted over whole. Copied over what lies under
+// the control, such pixels come out as painting straight onto it would; a pixel painted only in
+// part would be blended twice.
+bool paintedWhole(const QImage& pixels) {
+    const auto* first = reinterpret_cast<const QRgb*>(pixels.constBits());
+    return std::all_of(first, first + pixels.sizeInBytes() / sizeof(QRgb),
+                       [](QRgb pixel) { return qAlpha(pixel) == 0 || qAlpha(pixel) == 255; });
+}
+
+} // namespace
+
+PixelCache::PixelCache(QWidget* control, std::function<Key()> keyOf)
+    : QObject(control)
+    , control_(control)
+    , keyOf_(std::move(keyOf)) {
+    control->installEventFilter(this);
 }
 
 bool PixelCache::eventFilter(QObject*, QEvent* event) {
@@ -140,7 +141,7 @@ bool PixelCache::eventFilter(QObject*, QEvent* event) {
     case QEvent::ActivationChange:
     case QEvent::LayoutDirectionChange:
     case QEvent::ContentsRectChange:
-    case QEvent::StyleAnimationUpdate: // a style's animation between two looks
+    case QEvent::StyleAnimationUpdate:
         kept_.clear();
         break;
     default:
@@ -149,11 +150,11 @@ bool PixelCache::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-const PixelCache::Kept* PixelCache::find(const Key& key, const std::optional<QColor>& background,
+const PixelCache::Kept* PixelCache::find(const Key& key, const std::optional<QColor>& ground,
                                          qreal ratio) const {
     const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& kept) {
         return kept.key == key && kept.ratio == ratio && kept.size == control_->size() &&
-               (!kept.background || kept.background == background);
+               (!kept.background || kept.background == ground);
     });
     return found == kept_.end() ? nullptr : &*found;
 }
@@ -189,21 +190,20 @@ void PixelCache::keep() {
         find(key, blends_ ? background(*control_) : std::nullopt, ratio) != nullptr) {
         return;
     }
-    // Whole pixels enough to cover the control where its size in pixels is not whole.
-    const auto rendered = [&](const QColor& fill) {
-        QImage pixels(
-            int(std::ceil(control_->width() * ratio)), int(std::ceil(control_->height() * ratio)),
-            fill.alpha() == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        pixels.setDevicePixelRatio(ratio);
-        pixels.fill(fill);
-        rendering_ = true;
-        control_->render(&pixels, QPoint(), QRegion(), QWidget::RenderFlags());
-        rendering_ = false;
-        return pixels;
-    };
     Kept made{key, std::nullopt, control_->size(), ratio, QImage()};
+    const auto render = [&](const QColor& ground) {
+        // Whole pixels enough to cover the control where its size in pixels is not whole.
+        made.pixels = QImage(
+            int(std::ceil(made.size.width() * ratio)), int(std::ceil(made.size.height() * ratio)),
+            ground.alpha() == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        made.pixels.setDevicePixelRatio(ratio);
+        made.pixels.fill(ground);
+        rendering_ = true;
+        control_->render(&made.pixels, QPoint(), QRegion(), QWidget::RenderFlags());
+        rendering_ = false;
+    };
     if (!blends_) {
-        made.pixels = rendered(Qt::transparent);
+        render(Qt::transparent);
         blends_ = !paintedWhole(made.pixels);
     }
     if (blends_) {
@@ -211,7 +211,7 @@ void PixelCache::keep() {
         if (!made.background) {
             return;
         }
-        made.pixels = rendered(*made.background);
+        render(*made.background);
     }
     kept_.insert(kept_.begin(), std::move(made));
     if (kept_.size() > KeptLooks) {
