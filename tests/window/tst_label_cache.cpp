@@ -36,6 +36,7 @@ enum class Change {
     Font,
     Height,
     Alignment,
+    Disabled,
     ButtonFace, // the form's, which it fills under its panels
     TextColour,
     LabelWindowColour, // the label's own, which it does not fill
@@ -101,6 +102,9 @@ class tst_LabelCache : public QObject {
         case Change::Alignment:
             label.setAlignment(Qt::AlignRight | Qt::AlignTop);
             break;
+        case Change::Disabled:
+            label.setEnabled(false);
+            break;
         case Change::ButtonFace:
             recolour(form, QPalette::Button, QColor(0x30, 0x60, 0x90));
             break;
@@ -111,14 +115,14 @@ class tst_LabelCache : public QObject {
             recolour(label, QPalette::Window, QColor(0x20, 0xa0, 0x40));
             break;
         case Change::PanelFill:
-            recolour(panel, QPalette::Window, QColor(0xff, 0xf0, 0xa0));
+            recolour(panel, panel.backgroundRole(), QColor(0xff, 0xf0, 0xa0));
             panel.setAutoFillBackground(true);
             break;
         case Change::PanelGradient: {
             QLinearGradient gradient(0, 0, panel.width(), panel.height());
             gradient.setColorAt(0, Qt::white);
             gradient.setColorAt(1, Qt::darkBlue);
-            recolour(panel, QPalette::Window, gradient);
+            recolour(panel, panel.backgroundRole(), gradient);
             panel.setAutoFillBackground(true);
             break;
         }
@@ -283,6 +287,7 @@ private slots:
             {"font", {Change::Font}},
             {"height", {Change::Height}},
             {"alignment", {Change::Alignment}},
+            {"disabled", {Change::Disabled}},
             {"button face", {Change::ButtonFace}},
             {"text colour", {Change::TextColour}},
             {"label's own window colour", {Change::LabelWindowColour}},
@@ -323,6 +328,7 @@ private slots:
         plain->setPalette(label.palette());
         plain->setAlignment(label.alignment());
         plain->setForegroundRole(label.foregroundRole());
+        plain->setEnabled(label.isEnabled());
         plain->setGeometry(label.geometry());
         label.hide();
         plain->show();

@@ -96,7 +96,7 @@ class tst_LampPixels : public QObject {
                 gradient.setColorAt(0, Qt::yellow);
                 gradient.setColorAt(1, Qt::darkMagenta);
                 QPalette palette = panel.palette();
-                palette.setBrush(QPalette::Window, gradient);
+                palette.setBrush(panel.backgroundRole(), gradient);
                 panel.setPalette(palette);
                 panel.setAutoFillBackground(true);
             }
