@@ -1,4 +1,5 @@
-// The window under test: the real TForm1 on a fake board, shown and exposed. Start-up
+// The window under test: the real TForm1 on a fake board, shown and exposed at the device
+// pixel ratio the run asks for (QT_SCALE_FACTOR). Start-up
 // messages are ignored unless the test takes them; the window is made as the test says, as
 // the program's entry makes it for instance, and freed with the fixture unless closing it
 // has freed it already.
@@ -38,6 +39,11 @@ public:
         QCoreApplication::processEvents();
         if (!form_->windowHandle()->isExposed() && !QTest::qWaitForWindowExposed(form_)) {
             QTest::qFail("the window was never exposed", __FILE__, __LINE__);
+        }
+        // A run at a ratio of 2 must not pass as one at 1 where the setting gets lost.
+        if (form_->devicePixelRatioF() != askedRatio()) {
+            QTest::qFail("the window is not at the device pixel ratio the run asks for", __FILE__,
+                         __LINE__);
         }
     }
 

@@ -1,6 +1,6 @@
 // What the whole application goes through when the user changes the desktop's look while the
 // panel runs: a dark or a high-contrast colour scheme, another font, another style. Undone
-// when the change goes out of scope.
+// when the change goes out of scope. The pixel tests add a row for each look to their tables.
 #pragma once
 
 #include <QApplication>
@@ -9,9 +9,18 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <utility>
+
 namespace tarvel::testing {
 
-enum class DesktopLook { DarkScheme, HighContrastScheme, Font, Style };
+enum class DesktopLook { Unchanged, DarkScheme, HighContrastScheme, Font, Style };
+
+inline constexpr std::pair<const char*, DesktopLook> DesktopLooks[] = {
+    {"desktop's dark scheme", DesktopLook::DarkScheme},
+    {"desktop's high-contrast scheme", DesktopLook::HighContrastScheme},
+    {"desktop's font", DesktopLook::Font},
+    {"desktop's style", DesktopLook::Style},
+};
 
 // Text, button face, light, dark, mid, text of entry fields, their base; and windows a shade
 // apart from the button face, as some schemes have them.
@@ -32,10 +41,13 @@ inline QPalette schemeOf(DesktopLook look) {
 class DesktopChange {
 public:
     explicit DesktopChange(DesktopLook look)
-        : palette_(QApplication::palette())
+        : look_(look)
+        , palette_(QApplication::palette())
         , font_(QApplication::font())
         , style_(QApplication::style()->name()) {
         switch (look) {
+        case DesktopLook::Unchanged:
+            return;
         case DesktopLook::DarkScheme:
         case DesktopLook::HighContrastScheme:
             QApplication::setPalette(schemeOf(look));
@@ -56,6 +68,9 @@ public:
         deliver();
     }
     ~DesktopChange() {
+        if (look_ == DesktopLook::Unchanged) {
+            return;
+        }
         QApplication::setStyle(QStyleFactory::create(style_));
         QApplication::setPalette(palette_);
         QApplication::setFont(font_);
@@ -72,6 +87,7 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
     }
 
+    DesktopLook look_;
     QPalette palette_;
     QFont font_;
     QString style_;

@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using tarvel::testing::DesktopChange;
 using tarvel::testing::DesktopLook;
@@ -43,12 +42,8 @@ enum class Change {
     PanelFill,         // the panel fills itself in a colour of its own
     PanelGradient,
     PanelStyleSheet,
-    BoxBelow,   // a control stacked below the label is moved under it
-    WiderEdge,  // the panel's raised edge is made wide enough to reach under the label
-    DarkScheme, // the desktop's, for the whole application
-    HighContrastScheme,
-    DesktopFont,
-    DesktopStyle,
+    BoxBelow,  // a control stacked below the label is moved under it
+    WiderEdge, // the panel's raised edge is made wide enough to reach under the label
 };
 
 } // namespace
@@ -59,7 +54,6 @@ class tst_LabelCache : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ShownForm> shown_;
-    std::optional<DesktopChange> desktop_;
 
     QLabel& windowLabel(const QString& name) const { return *shown_->control<QLabel>(name); }
 
@@ -149,31 +143,12 @@ class tst_LabelCache : public QObject {
         case Change::WiderEdge:
             static_cast<QFrame&>(panel).setLineWidth(label.x() + 2);
             break;
-        case Change::DarkScheme:
-            desktop_.emplace(DesktopLook::DarkScheme);
-            break;
-        case Change::HighContrastScheme:
-            desktop_.emplace(DesktopLook::HighContrastScheme);
-            break;
-        case Change::DesktopFont:
-            desktop_.emplace(DesktopLook::Font);
-            break;
-        case Change::DesktopStyle:
-            desktop_.emplace(DesktopLook::Style);
-            break;
         }
     }
 
 private slots:
     void init() { shown_ = std::make_unique<ShownForm>(); }
-    void cleanup() {
-        shown_.reset();
-        desktop_.reset();
-    }
-
-    void runsAtTheAskedRatio() {
-        QCOMPARE(shown_->form()->devicePixelRatioF(), ShownForm::askedRatio());
-    }
+    void cleanup() { shown_.reset(); }
 
     void theWindowsLabelsKeepTheirPixels() {
         const QList<QLabel*> labels = shown_->form()->findChildren<QLabel*>();
@@ -277,10 +252,11 @@ private slots:
     void showsWhatAQLabelInItsPlaceShows_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QList<Change>>("changes");
+        QTest::addColumn<DesktopLook>("desktop");
         const ShownForm shown;
         for (const QLabel* label : shown.form()->findChildren<QLabel*>()) {
             QTest::newRow(qPrintable(label->objectName()))
-                << label->objectName() << QList<Change>{};
+                << label->objectName() << QList<Change>{} << DesktopLook::Unchanged;
         }
         const std::pair<const char*, QList<Change>> changes[] = {
             {"caption", {Change::Caption}},
@@ -298,27 +274,31 @@ private slots:
             {"panel with a style sheet", {Change::PanelStyleSheet}},
             {"a control below it moved under it", {Change::BoxBelow}},
             {"the panel's edge widened under it", {Change::WiderEdge}},
-            {"desktop's dark scheme", {Change::DarkScheme}},
-            {"desktop's high-contrast scheme", {Change::HighContrastScheme}},
-            {"desktop's font", {Change::DesktopFont}},
-            {"desktop's style", {Change::DesktopStyle}},
         };
         for (const char* name : {"IsoInABPin0", "lvttlPinLabel1"}) {
             for (const auto& [what, steps] : changes) {
-                QTest::addRow("%s, %s", name, what) << QString(name) << steps;
+                QTest::addRow("%s, %s", name, what)
+                    << QString(name) << steps << DesktopLook::Unchanged;
+            }
+            for (const auto& [what, look] : tarvel::testing::DesktopLooks) {
+                QTest::addRow("%s, %s", name, what) << QString(name) << QList<Change>{} << look;
             }
         }
-        QTest::addRow("ioGroupCaption0, caption") << "ioGroupCaption0" << QList{Change::Caption};
-        QTest::addRow("IsoInCaption, font") << "IsoInCaption" << QList{Change::Font};
+        QTest::addRow("ioGroupCaption0, caption")
+            << "ioGroupCaption0" << QList{Change::Caption} << DesktopLook::Unchanged;
+        QTest::addRow("IsoInCaption, font")
+            << "IsoInCaption" << QList{Change::Font} << DesktopLook::Unchanged;
     }
     void showsWhatAQLabelInItsPlaceShows() {
         QFETCH(QString, name);
         QFETCH(QList<Change>, changes);
+        QFETCH(DesktopLook, desktop);
         QLabel& label = windowLabel(name);
         ShownForm::settle(); // kept as laid out
         for (const Change change : changes) {
             apply(change, label);
         }
+        const DesktopChange changed(desktop);
         const QImage rightAfter = inWindowUnder(label);
         ShownForm::settle();
         const QImage kept = inWindowUnder(label);

@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 using tarvel::testing::DesktopChange;
 using tarvel::testing::DesktopLook;
@@ -33,10 +32,6 @@ enum class Change {
     Font,
     Size,
     PanelGradient, // what shows through the lamps' corners and edges
-    DarkScheme,    // the desktop's, for the whole application
-    HighContrastScheme,
-    DesktopFont,
-    DesktopStyle,
 };
 
 } // namespace
@@ -47,7 +42,6 @@ class tst_LampPixels : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ShownForm> shown_;
-    std::optional<DesktopChange> desktop_;
 
     QList<IndicatorBox*> boxes() const { return shown_->form()->findChildren<IndicatorBox*>(); }
 
@@ -101,18 +95,6 @@ class tst_LampPixels : public QObject {
                 panel.setAutoFillBackground(true);
             }
             break;
-        case Change::DarkScheme:
-            desktop_.emplace(DesktopLook::DarkScheme);
-            break;
-        case Change::HighContrastScheme:
-            desktop_.emplace(DesktopLook::HighContrastScheme);
-            break;
-        case Change::DesktopFont:
-            desktop_.emplace(DesktopLook::Font);
-            break;
-        case Change::DesktopStyle:
-            desktop_.emplace(DesktopLook::Style);
-            break;
         }
     }
 
@@ -158,33 +140,33 @@ class tst_LampPixels : public QObject {
 
 private slots:
     void init() { shown_ = std::make_unique<ShownForm>(); }
-    void cleanup() {
-        shown_.reset();
-        desktop_.reset();
-    }
-
-    void runsAtTheAskedRatio() {
-        QCOMPARE(shown_->form()->devicePixelRatioF(), ShownForm::askedRatio());
-    }
+    void cleanup() { shown_.reset(); }
 
     void lampsLookAsPaintedStraight_data() {
         QTest::addColumn<Change>("change");
-        QTest::newRow("as first painted") << Change::Nothing;
-        QTest::newRow("board inverted") << Change::Inverted;
-        QTest::newRow("board inverted and back") << Change::InvertedAndBack;
-        QTest::newRow("outline and text colours") << Change::Outline;
-        QTest::newRow("font") << Change::Font;
-        QTest::newRow("size") << Change::Size;
-        QTest::newRow("gradient under the corners") << Change::PanelGradient;
-        QTest::newRow("desktop's dark scheme") << Change::DarkScheme;
-        QTest::newRow("desktop's high-contrast scheme") << Change::HighContrastScheme;
-        QTest::newRow("desktop's font") << Change::DesktopFont;
-        QTest::newRow("desktop's style") << Change::DesktopStyle;
+        QTest::addColumn<DesktopLook>("desktop");
+        const std::pair<const char*, Change> changes[] = {
+            {"as first painted", Change::Nothing},
+            {"board inverted", Change::Inverted},
+            {"board inverted and back", Change::InvertedAndBack},
+            {"outline and text colours", Change::Outline},
+            {"font", Change::Font},
+            {"size", Change::Size},
+            {"gradient under the corners", Change::PanelGradient},
+        };
+        for (const auto& [what, change] : changes) {
+            QTest::newRow(what) << change << DesktopLook::Unchanged;
+        }
+        for (const auto& [what, look] : tarvel::testing::DesktopLooks) {
+            QTest::newRow(what) << Change::Nothing << look;
+        }
     }
     void lampsLookAsPaintedStraight() {
         QFETCH(Change, change);
+        QFETCH(DesktopLook, desktop);
         shown_->tick(IsoPattern, LvttlPattern); // the lamps' first look, painted and kept
         apply(change);
+        const DesktopChange changed(desktop);
         compareWithPaintedStraight();
         if (QTest::currentTestFailed()) {
             return;

@@ -14,7 +14,6 @@
 #include <QToolButton>
 
 #include <memory>
-#include <optional>
 
 using tarvel::testing::DesktopChange;
 using tarvel::testing::DesktopLook;
@@ -30,10 +29,6 @@ enum class Change {
     Caption,
     Font,
     ButtonColours, // the form's, which the toggles take up
-    DarkScheme,    // the desktop's, for the whole application
-    HighContrastScheme,
-    DesktopFont,
-    DesktopStyle,
 };
 
 } // namespace
@@ -44,7 +39,6 @@ class tst_ToggleCache : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ShownForm> shown_;
-    std::optional<DesktopChange> desktop_;
 
     // The part of the window the toggle covers, the window drawn whole.
     QImage inWindow(const QWidget& toggle) const {
@@ -87,31 +81,12 @@ class tst_ToggleCache : public QObject {
             shown_->form()->setPalette(palette);
             break;
         }
-        case Change::DarkScheme:
-            desktop_.emplace(DesktopLook::DarkScheme);
-            break;
-        case Change::HighContrastScheme:
-            desktop_.emplace(DesktopLook::HighContrastScheme);
-            break;
-        case Change::DesktopFont:
-            desktop_.emplace(DesktopLook::Font);
-            break;
-        case Change::DesktopStyle:
-            desktop_.emplace(DesktopLook::Style);
-            break;
         }
     }
 
 private slots:
     void init() { shown_ = std::make_unique<ShownForm>(); }
-    void cleanup() {
-        shown_.reset();
-        desktop_.reset();
-    }
-
-    void runsAtTheAskedRatio() {
-        QCOMPARE(shown_->form()->devicePixelRatioF(), ShownForm::askedRatio());
-    }
+    void cleanup() { shown_.reset(); }
 
     void theWindowsTogglesKeepTheirPixels() {
         const QList<QToolButton*> toggles = shown_->form()->findChildren<QToolButton*>();
@@ -124,6 +99,7 @@ private slots:
     void looksAsDrawnWithoutKeptPixels_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Change>("change");
+        QTest::addColumn<DesktopLook>("desktop");
         const std::pair<const char*, Change> changes[] = {
             {"as laid out", Change::Nothing},
             {"clicked", Change::Clicked},
@@ -132,21 +108,22 @@ private slots:
             {"caption", Change::Caption},
             {"font", Change::Font},
             {"button colours", Change::ButtonColours},
-            {"desktop's dark scheme", Change::DarkScheme},
-            {"desktop's high-contrast scheme", Change::HighContrastScheme},
-            {"desktop's font", Change::DesktopFont},
-            {"desktop's style", Change::DesktopStyle},
         };
         // One toggle up and one down as laid out.
         for (const char* name : {"IOGroupOutputButton0", "IOGroupInputButton1"}) {
             for (const auto& [what, change] : changes) {
-                QTest::addRow("%s, %s", name, what) << QString(name) << change;
+                QTest::addRow("%s, %s", name, what)
+                    << QString(name) << change << DesktopLook::Unchanged;
+            }
+            for (const auto& [what, look] : tarvel::testing::DesktopLooks) {
+                QTest::addRow("%s, %s", name, what) << QString(name) << Change::Nothing << look;
             }
         }
     }
     void looksAsDrawnWithoutKeptPixels() {
         QFETCH(QString, name);
         QFETCH(Change, change);
+        QFETCH(DesktopLook, desktop);
         QToolButton& toggle = *shown_->control<QToolButton>(name);
         if (change == Change::UnderTheMouse &&
             QGuiApplication::platformName() == QLatin1String("offscreen") &&
@@ -156,6 +133,7 @@ private slots:
         }
         ShownForm::settle(); // kept as laid out
         apply(change, toggle);
+        const DesktopChange changed(desktop);
         // A style may animate a toggle from one look to the next (Windows' does where the
         // desktop animates controls): its last look is the one to compare.
         QTRY_VERIFY(toggle.findChildren<QAbstractAnimation*>().isEmpty());
