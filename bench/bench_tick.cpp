@@ -20,7 +20,7 @@ using tarvel::testing::ShownForm;
 
 namespace {
 
-enum class Caches { All, NoLabels, NoLamps, None };
+enum class Caches { All, NoLabels, NoLamps, NoToggles, None };
 
 void BM_PanelTick(benchmark::State& state, Caches caches) {
     ShownForm shown;
@@ -29,10 +29,11 @@ void BM_PanelTick(benchmark::State& state, Caches caches) {
         return offset == tarvel::IsoInputReg ? tick * 40503u : tick >> 3;
     };
     for (PixelCache* cache : shown.form()->findChildren<PixelCache*>()) {
-        const bool label = qobject_cast<QLabel*>(cache->parent()) != nullptr;
-        const bool lamp = qobject_cast<IndicatorBox*>(cache->parent()) != nullptr;
-        if (caches == Caches::None || (label && caches == Caches::NoLabels) ||
-            (lamp && caches == Caches::NoLamps)) {
+        const QObject* control = cache->parent();
+        if (caches == Caches::None ||
+            (caches == Caches::NoLabels && qobject_cast<const QLabel*>(control) != nullptr) ||
+            (caches == Caches::NoLamps && qobject_cast<const IndicatorBox*>(control) != nullptr) ||
+            (caches == Caches::NoToggles && qobject_cast<const QToolButton*>(control) != nullptr)) {
             delete cache;
         }
     }
@@ -48,6 +49,7 @@ void BM_PanelTick(benchmark::State& state, Caches caches) {
 BENCHMARK_CAPTURE(BM_PanelTick, kept, Caches::All)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PanelTick, no_label_cache, Caches::NoLabels)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PanelTick, no_lamp_cache, Caches::NoLamps)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PanelTick, no_toggle_cache, Caches::NoToggles)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PanelTick, no_cache, Caches::None)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyWindowRepaint(benchmark::State& state) {
