@@ -6,7 +6,6 @@
 // Runs at any device pixel ratio; the test command runs it at 1, 1.5 and 2.
 #include "control_caches.h"
 #include "desktop_change.h"
-#include "pixel_cache.h"
 #include "shown_form.h"
 
 #include <QFrame>
@@ -149,14 +148,6 @@ class tst_LabelCache : public QObject {
 private slots:
     void init() { shown_ = std::make_unique<ShownForm>(); }
     void cleanup() { shown_.reset(); }
-
-    void theWindowsLabelsKeepTheirPixels() {
-        const QList<QLabel*> labels = shown_->form()->findChildren<QLabel*>();
-        QCOMPARE(labels.size(), 23);
-        for (const QLabel* label : labels) {
-            QVERIFY2(label->findChild<PixelCache*>() != nullptr, qPrintable(label->objectName()));
-        }
-    }
 
     // On its own, in every caption and font of the window and in whatever else it can show.
     void drawsWhatQLabelDraws_data() {

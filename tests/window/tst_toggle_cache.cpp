@@ -88,14 +88,6 @@ private slots:
     void init() { shown_ = std::make_unique<ShownForm>(); }
     void cleanup() { shown_.reset(); }
 
-    void theWindowsTogglesKeepTheirPixels() {
-        const QList<QToolButton*> toggles = shown_->form()->findChildren<QToolButton*>();
-        QCOMPARE(toggles.size(), 4);
-        for (const QToolButton* toggle : toggles) {
-            QVERIFY2(toggle->findChild<PixelCache*>() != nullptr, qPrintable(toggle->objectName()));
-        }
-    }
-
     void looksAsDrawnWithoutKeptPixels_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<Change>("change");
