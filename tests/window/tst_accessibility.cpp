@@ -2,11 +2,7 @@
 // with its value; each button by the line it drives; each toggle by its group, and that its
 // accessible action does what a click does. The events a lamp raises need a platform's bridge
 // (the offscreen platform has none): the AT-SPI test listens for them.
-#include "Unit1.h"
-
-#include "fake_board.h"
-#include "find_control.h"
-#include "registers.h"
+#include "shown_form.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -20,22 +16,15 @@ class tst_Accessibility : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<tarvel::testing::FakeBoard> board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<tarvel::testing::ShownForm> shown_;
 
     QAccessibleInterface* accessible(const QString& name) {
-        return QAccessible::queryAccessibleInterface(findControl<QWidget>(form_.get(), name));
+        return QAccessible::queryAccessibleInterface(shown_->control<QWidget>(name));
     }
 
 private slots:
-    void init() {
-        board_ = std::make_unique<tarvel::testing::FakeBoard>();
-        form_ = std::make_unique<TForm1>(board_->driver(), [](const QString&) {});
-    }
-    void cleanup() {
-        form_.reset();
-        board_.reset();
-    }
+    void init() { shown_ = std::make_unique<tarvel::testing::ShownForm>(); }
+    void cleanup() { shown_.reset(); }
 
     void controlsSayWhatTheyAre_data() {
         QTest::addColumn<QString>("control");
@@ -79,8 +68,7 @@ private slots:
 
     // A lamp is a read-only meter from 0 to 1; its value as a number and as text agree.
     void lampIsAReadOnlyMeter() {
-        board_->registers = {{tarvel::IsoInputReg, 0x0004}};
-        form_->InputReadTimerTimer();
+        shown_->tick(0x0004);
         for (const char* name : {"IIPaintBox2", "IIPaintBox3"}) {
             QAccessibleInterface* lamp = accessible(name);
             QAccessibleValueInterface* value = lamp->valueInterface();
@@ -112,13 +100,12 @@ private slots:
         QCOMPARE(values(), QString("0000000000000000"
                                    "0000"));
 
-        board_->registers = {{tarvel::IsoInputReg, 0x0008}, {tarvel::LvttlDataReg, 0x10}};
-        form_->InputReadTimerTimer();
+        shown_->tick(0x0008, 0x10);
         QCOMPARE(values(), QString("0001000000000000"
                                    "0010"));
 
         // A click shows at once: the panel holds the byte it wrote.
-        form_->findChild<QAbstractButton*>("lvttlSetButton1")->click();
+        shown_->control<QAbstractButton>("lvttlSetButton1")->click();
         QCOMPARE(values(), QString("0001000000000000"
                                    "0110"));
     }
@@ -127,7 +114,7 @@ private slots:
         QAccessibleInterface* output = accessible("IOGroupOutputButton1");
         QVERIFY(output->state().checkable);
         QVERIFY(!output->state().checked);
-        form_->findChild<QAbstractButton*>("IOGroupOutputButton1")->click();
+        shown_->control<QAbstractButton>("IOGroupOutputButton1")->click();
         QVERIFY(output->state().checked);
         QVERIFY(!accessible("IOGroupInputButton1")->state().checked);
     }
@@ -136,13 +123,14 @@ private slots:
     // a click, the toggle that is already down included.
     void toggleActionClicks() {
         const auto toggleAndExpect = [&](const char* toggle, std::uint32_t direction) {
-            board_->calls.clear();
+            shown_->board.calls.clear();
             QAccessibleActionInterface* action = accessible(toggle)->actionInterface();
             QVERIFY(action != nullptr);
             QVERIFY(action->actionNames().contains(QAccessibleActionInterface::toggleAction()));
             action->doAction(QAccessibleActionInterface::toggleAction());
-            QCOMPARE(board_->calls, std::vector{writeByteCall(0, tarvel::LvttlDirReg, direction)});
-            QVERIFY(findControl<QToolButton>(form_.get(), toggle)->isChecked());
+            QCOMPARE(shown_->board.calls,
+                     std::vector{writeByteCall(0, tarvel::LvttlDirReg, direction)});
+            QVERIFY(shown_->control<QToolButton>(toggle)->isChecked());
         };
         toggleAndExpect("IOGroupOutputButton0", 0x01);
         QVERIFY(!accessible("IOGroupInputButton0")->state().checked);

@@ -3,14 +3,13 @@
 // the close and however long the event loop runs on.
 #include "open_main_window.h"
 
-#include "fake_board.h"
+#include "shown_form.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
-using tarvel::testing::FakeBoard;
+using tarvel::testing::ShownForm;
 
 namespace {
 
@@ -42,31 +41,29 @@ private slots:
     }
     void noDriverCallFollowsTheClose() {
         QFETCH(bool, slowToHide);
-        FakeBoard board;
-        QPointer<TForm1> window = tarvel::openMainWindow(board.driver());
-        QCOMPARE(Form1, window.data());
+        ShownForm shown(tarvel::openMainWindow, 1);
+        QCOMPARE(Form1, shown.form());
         SlowToHide holdUp;
         if (slowToHide) {
-            window->installEventFilter(&holdUp);
+            shown.form()->installEventFilter(&holdUp);
         }
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         // The timer runs: a tick reads the board.
-        board.calls.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!board.calls.empty(), 3000);
+        shown.board.calls.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.board.calls.empty(), 3000);
 
         // Closed from the program's own event loop, which ends with its last window, as the
         // program's does; a tick overdue by the end of the close would run in it.
-        board.calls.clear();
-        QTimer::singleShot(0, window, &QWidget::close);
+        shown.board.calls.clear();
+        QTimer::singleShot(0, shown.form(), &QWidget::close);
         QTimer neverClosed; // ends the loop all the same, for the checks below to fail
         neverClosed.setSingleShot(true);
         connect(&neverClosed, &QTimer::timeout, qApp, &QCoreApplication::quit);
         neverClosed.start(15000);
         QApplication::exec();
-        QVERIFY2(board.calls.empty(), "the board was read while the window closed");
+        QVERIFY2(shown.board.calls.empty(), "the board was read while the window closed");
         QTest::qWait(1500);
-        QVERIFY2(board.calls.empty(), "the board was read after the window closed");
-        QVERIFY(window.isNull());
+        QVERIFY2(shown.board.calls.empty(), "the board was read after the window closed");
+        QCOMPARE(shown.form(), nullptr);
         QCOMPARE(Form1, nullptr);
     }
 };
