@@ -4,6 +4,7 @@
 #include "lamp_geometry.h"
 #include "polling.h"
 #include "toggle_accessible.h"
+#include "window_accessible.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -58,6 +59,7 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
     , InputReadTimer(new QTimer(this)) {
     // Before the toggles exist, so that assistive technology never gets Qt's own for them.
     installToggleAccessible();
+    installWindowAccessible();
     setupUi(this);
     applyFonts();
     sizeLabelsToText();

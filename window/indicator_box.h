@@ -9,9 +9,8 @@
 // not come out as the painting would (on anything but pixels, or at a place between two device
 // pixels), the owner paints it again.
 //
-// To assistive technology a box is a read-only meter named after its line, whose value is
-// the text its lamp shows, "1" or "0", on a range from 0 to 1; the owner keeps that value
-// current.
+// To assistive technology a box is its line's lamp (lamp_accessible.h), reading the value the
+// owner keeps current, "1" or "0".
 #pragma once
 
 #include <QFont>
