@@ -1,5 +1,7 @@
 #include "lamp_accessible.h"
 
+#include "accessible_factory.h"
+
 #include "indicator_box.h"
 
 #include <QAccessible>
@@ -87,9 +89,5 @@ QAccessibleInterface* lampAccessible(const QString& className, QObject* object) 
 } // namespace
 
 void installLampAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(lampAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<lampAccessible>();
 }

@@ -1,5 +1,7 @@
 #include "window_accessible.h"
 
+#include "accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFrame>
@@ -25,9 +27,5 @@ QAccessibleInterface* windowAccessible(const QString& className, QObject* object
 } // namespace
 
 void installWindowAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(windowAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<windowAccessible>();
 }

@@ -19,7 +19,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -146,15 +145,14 @@ class OrcaLog:
 class OrcaTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="tarvel-orca-")
-        cls.env = private_session.private_environment(cls.tmp)
-        cls.log = OrcaLog(os.path.join(cls.tmp, "orca.log"))
-        cls.bus = cls.orca = cls.panel = None
+        cls.session = private_session.Session("tarvel-orca-", SIM)
+        cls.env = cls.session.env
+        cls.sim = cls.session.sim
+        cls.log = OrcaLog(os.path.join(cls.session.folder, "orca.log"))
         cls.levels = dict.fromkeys(LAMPS, "0")
-        private_session.adopt_orphans()
         try:
             seed_home(cls.env)
-            cls.bus = private_session.start_session_bus(cls.env)
+            cls.session.start_session_bus()
             private_session.turn_accessibility_on(cls.env)
             cls.sim("reset")
             cls.start_orca()
@@ -165,10 +163,10 @@ class OrcaTest(unittest.TestCase):
 
     @classmethod
     def start_orca(cls):
-        with open(os.path.join(cls.tmp, "orca.out"), "w") as output:
-            cls.orca = subprocess.Popen(
+        with open(os.path.join(cls.session.folder, "orca.out"), "w") as output:
+            cls.session.start(
                 [sys.executable, "-c", START_ORCA, ORCA, "--debug-file", cls.log.path],
-                env=cls.env, stdout=output, stderr=subprocess.STDOUT)
+                stdout=output, stderr=subprocess.STDOUT)
         cls.log.wait_for_utterance(0, lambda u: u == "Screen reader on.", "that it is on")
 
     @classmethod
@@ -177,7 +175,7 @@ class OrcaTest(unittest.TestCase):
         once Orca has followed the focus into the window."""
         app = re.escape(os.path.basename(PANEL))
         mark = cls.log.mark()
-        cls.panel = subprocess.Popen([PANEL], env=cls.env)
+        cls.panel = cls.session.start_panel(PANEL)
         # A window focused before the panel is on the accessibility bus would tell Orca
         # nothing of it.
         cls.log.wait_for(mark, re.compile(
@@ -205,30 +203,8 @@ class OrcaTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        try:
-            ended_cleanly = cls.panel is None or private_session.close_panel(cls.panel, cls.env)
-        except Exception:
-            ended_cleanly = False
-        for process in (cls.panel, cls.orca, cls.bus):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(30)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        private_session.end_children()
         cls.log.close()
-        if KEEP_LOG and os.path.exists(cls.log.path):
-            shutil.copyfile(cls.log.path, KEEP_LOG)
-        shutil.rmtree(cls.tmp, ignore_errors=True)
-        if not ended_cleanly:
-            raise AssertionError(f"the panel did not end cleanly: {cls.panel.returncode}")
-
-    @classmethod
-    def sim(cls, *args):
-        return subprocess.run([SIM, *args], env=cls.env, check=True, capture_output=True,
-                              text=True).stdout
+        cls.session.end(keep=[("orca.log", KEEP_LOG)])
 
     def tearDown(self):
         self.assertIsNone(self.panel.poll(), "the panel ended during the test")

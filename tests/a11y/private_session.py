@@ -8,8 +8,10 @@ starts its own session bus runs on a display of its own too (tests/support/virtu
 import ctypes
 import ctypes.util
 import os
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 from gi.repository import Gio, GLib
@@ -170,3 +172,56 @@ def close_panel(panel, env):
         return panel.wait(30) == 0
     except subprocess.TimeoutExpired:
         return False
+
+
+class Session:
+    """A test's own session: a folder with its home and runtime files, an environment that
+    leads there, and what the test started in it, which end() ends in reverse order, the panel
+    by closing its window, then every process left behind, each by its process id."""
+
+    def __init__(self, prefix, sim):
+        self.folder = tempfile.mkdtemp(prefix=prefix)
+        self.env = private_environment(self.folder)
+        self.sim_tool = sim
+        self.started = []
+        self.panel = None
+        adopt_orphans()
+
+    def start(self, command, **options):
+        process = subprocess.Popen(command, env=self.env, **options)
+        self.started.append(process)
+        return process
+
+    def start_session_bus(self):
+        self.started.append(start_session_bus(self.env))
+
+    def start_panel(self, panel):
+        self.panel = self.start([panel])
+        return self.panel
+
+    def sim(self, *args):
+        return subprocess.run([self.sim_tool, *args], env=self.env, check=True,
+                              capture_output=True, text=True).stdout
+
+    def end(self, keep=()):
+        """Ends everything; copies each (file in the folder, destination) of keep before the
+        folder goes. Raises if the panel did not end cleanly."""
+        try:
+            ended_cleanly = self.panel is None or close_panel(self.panel, self.env)
+        except Exception:
+            ended_cleanly = False
+        for process in reversed(self.started):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(30)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        end_children()
+        for name, destination in keep:
+            if destination and os.path.exists(os.path.join(self.folder, name)):
+                shutil.copyfile(os.path.join(self.folder, name), destination)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        if not ended_cleanly:
+            raise AssertionError(f"the panel did not end cleanly: {self.panel.returncode}")

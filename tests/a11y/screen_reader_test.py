@@ -13,10 +13,7 @@ display of its own:
 import argparse
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import warnings
@@ -75,12 +72,11 @@ def text_of(accessible):
 class ScreenReaderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="tarvel-a11y-")
-        cls.env = private_session.private_environment(cls.tmp)
-        cls.bus = cls.panel = None
-        private_session.adopt_orphans()
+        cls.session = private_session.Session("tarvel-a11y-", SIM)
+        cls.env = cls.session.env
+        cls.sim = cls.session.sim
         try:
-            cls.bus = private_session.start_session_bus(cls.env)
+            cls.session.start_session_bus()
             private_session.turn_accessibility_on(cls.env)
             # pyatspi finds the accessibility bus through the session bus and the display, and
             # reads them from the environment when it is imported.
@@ -90,7 +86,7 @@ class ScreenReaderTest(unittest.TestCase):
             import pyatspi
 
             cls.sim("reset")
-            cls.panel = subprocess.Popen([PANEL], env=cls.env)
+            cls.panel = cls.session.start_panel(PANEL)
             cls.app = wait_for(cls.find_panel, "the panel on the accessibility bus")
             cls.lamps = wait_for(cls.find_lamps, "the twenty lamps on the bus")
         except BaseException:
@@ -99,25 +95,7 @@ class ScreenReaderTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        try:
-            ended_cleanly = cls.panel is None or private_session.close_panel(cls.panel, cls.env)
-        except Exception:
-            ended_cleanly = False
-        if cls.panel is not None and cls.panel.poll() is None:
-            cls.panel.kill()
-            cls.panel.wait()
-        if cls.bus is not None:
-            cls.bus.terminate()
-            cls.bus.wait()
-        private_session.end_children()
-        shutil.rmtree(cls.tmp, ignore_errors=True)
-        if not ended_cleanly:
-            raise AssertionError(f"the panel did not end cleanly: {cls.panel.returncode}")
-
-    @classmethod
-    def sim(cls, *args):
-        return subprocess.run([SIM, *args], env=cls.env, check=True, capture_output=True,
-                              text=True).stdout
+        cls.session.end()
 
     @classmethod
     def find_panel(cls):
