@@ -210,11 +210,12 @@ class Session:
             ended_cleanly = self.panel is None or close_panel(self.panel, self.env)
         except Exception:
             ended_cleanly = False
+        # Asked to end, Orca now and then does not, and nothing here needs a goodbye.
         for process in reversed(self.started):
             if process.poll() is None:
                 process.terminate()
                 try:
-                    process.wait(30)
+                    process.wait(5)
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
