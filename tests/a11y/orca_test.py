@@ -181,11 +181,8 @@ class OrcaTest(unittest.TestCase):
         cls.log.wait_for(mark, re.compile(
             rf"object:children-changed:add for \[desktop frame .*\[application \| {app}\]"
         ).search, "the panel joining the accessibility bus")
-        deadline = time.monotonic() + PATIENCE_S
-        while (window := cls.visible_window()) is None:
-            if cls.panel.poll() is not None or time.monotonic() >= deadline:
-                raise AssertionError(f"no panel window (panel status {cls.panel.poll()})")
-            time.sleep(0.1)
+        window = wait_until(lambda: private_session.panel_window(cls.panel, cls.env, shown=True),
+                            lambda: f"the panel's window (panel status {cls.panel.poll()})")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], env=cls.env,
                        check=True, timeout=PATIENCE_S)
         cls.log.wait_for_utterance(mark, lambda u: u == f"{WINDOW_TITLE} frame.",
@@ -193,13 +190,6 @@ class OrcaTest(unittest.TestCase):
         cls.focus = cls.log.wait_for_utterance(
             mark, lambda u: u.endswith(" push button."), "the focused button")
         cls.focus = cls.focus.removesuffix(" push button.")
-
-    @classmethod
-    def visible_window(cls):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                str(cls.panel.pid), "--name", f"^{WINDOW_TITLE}$"],
-                               env=cls.env, capture_output=True, text=True).stdout.split()
-        return int(found[0]) if found else None
 
     @classmethod
     def tearDownClass(cls):

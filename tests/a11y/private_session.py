@@ -153,11 +153,12 @@ def request_close(display_name, window):
     x11.XCloseDisplay(display)
 
 
-def panel_window(panel, env):
-    """The X window of the panel's main window, or None while there is none."""
-    found = subprocess.run(["xdotool", "search", "--pid", str(panel.pid), "--name",
-                            f"^{WINDOW_TITLE}$"], env=env, capture_output=True,
-                           text=True).stdout.split()
+def panel_window(panel, env, shown=False):
+    """The X window of the panel's main window (if shown, only once it is on the screen), or
+    None while there is none."""
+    found = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if shown else []), "--pid",
+                            str(panel.pid), "--name", f"^{WINDOW_TITLE}$"], env=env,
+                           capture_output=True, text=True).stdout.split()
     return int(found[0]) if found else None
 
 

@@ -7,7 +7,8 @@ simulated board and steers the board with zeltix-sim.
 
 Run with Debian's own Python 3, which is where python3-pyatspi installs the module, on a
 display of its own:
-    sh tests/support/virtual_display.sh /usr/bin/python3 screen_reader_test.py --panel PATH --sim PATH
+    sh tests/support/virtual_display.sh /usr/bin/python3 screen_reader_test.py \\
+        --panel PATH --sim PATH
 """
 
 import argparse
