@@ -22,8 +22,9 @@ import sys
 import time
 import unittest
 
+# The shared module is imported from the source tree, which gets no bytecode files.
+sys.dont_write_bytecode = True
 import private_session
-from private_session import WINDOW_TITLE
 
 # Tab order: the "1" and "0" buttons of each line, group 0 before group 1.
 BUTTONS = [f"Set LVTTL {line} to {level}" for line in range(4) for level in (1, 0)]
@@ -185,8 +186,8 @@ class OrcaTest(unittest.TestCase):
                             lambda: f"the panel's window (panel status {cls.panel.poll()})")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], env=cls.env,
                        check=True, timeout=PATIENCE_S)
-        cls.log.wait_for_utterance(mark, lambda u: u == f"{WINDOW_TITLE} frame.",
-                                   "the window's title")
+        title = private_session.WINDOW_TITLE
+        cls.log.wait_for_utterance(mark, lambda u: u == f"{title} frame.", "the window's title")
         cls.focus = cls.log.wait_for_utterance(
             mark, lambda u: u.endswith(" push button."), "the focused button")
         cls.focus = cls.focus.removesuffix(" push button.")
@@ -268,7 +269,7 @@ class OrcaTest(unittest.TestCase):
         self.fail(f"no item {item!r} on the line")
 
     def test_title_and_where_am_i(self):
-        self.assertEqual(self.hear("KP_Enter", with_orca=True), WINDOW_TITLE)
+        self.assertEqual(self.hear("KP_Enter", with_orca=True), private_session.WINDOW_TITLE)
         mark = self.log.mark()
         self.press("KP_Enter")
         self.log.wait_for_utterance(mark, lambda u: u.endswith(" push button."),

@@ -21,6 +21,8 @@ import warnings
 
 from gi.repository import GLib
 
+# The shared module is imported from the source tree, which gets no bytecode files.
+sys.dont_write_bytecode = True
 import private_session
 
 LAMPS = [f"IN {n}" for n in range(16)] + [f"LVTTL {n}" for n in range(4)]
