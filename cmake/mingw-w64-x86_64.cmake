@@ -1,7 +1,7 @@
-# Cross-building for Windows x64 with Debian's mingw-w64 toolchain (posix threads), and
-# running what it builds under Wine. The C and C++ run-times are linked as DLLs, as Qt's own
-# DLLs link them, so that one run-time serves the program and Qt; the build puts those DLLs
-# beside the binaries.
+# Cross-building for Windows x64 with Debian's mingw-w64 toolchain (posix threads). The C and C++
+# run-times are linked as DLLs, as Qt's own DLLs link them, so that one run-time serves the
+# program and Qt; the build puts those DLLs beside the binaries. What it builds runs under Wine
+# (cmake/wine.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -11,5 +11,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})

@@ -24,58 +24,36 @@ endif()
 
 set(TARVEL_SIMULATED_FOLDER "Simulated board")
 
-# What the program's folder holds, relative to it: the program, Qt's DLLs and plugins as
-# windeployqt lays them out, and the compiler's run-time DLLs. The uninstaller's file lists are
-# made from the same list, so it removes exactly what was installed.
-set(tarvel_program_files "")
-set(tarvel_program_folders "")
-
-# Adds one file (a path or a generator expression) to the program's folder, in FOLDER below it.
-function(tarvel_package_program_file source name)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FOLDER" "")
+# What the program's folder holds, relative to it: the program, and what the build deploys beside
+# it (cmake/windows-runtime.cmake, included before this file). The uninstaller's file lists and
+# the packaging tests' are made from the same list, so it removes exactly what was installed.
+#
+# Adds one file to the program's folder, in FOLDER below it: ENTRY is a target or a file's path.
+function(tarvel_package_program_file entry)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "")
+    tarvel_deployed_file(${entry} source name)
     set(destination .)
     set(relative "${name}")
-    if(arg_FOLDER)
+    if(arg_FOLDER AND NOT arg_FOLDER STREQUAL ".")
         set(destination "${arg_FOLDER}")
         set(relative "${arg_FOLDER}\\${name}")
-        if(NOT arg_FOLDER IN_LIST tarvel_program_folders)
-            list(APPEND tarvel_program_folders "${arg_FOLDER}")
-            set(tarvel_program_folders "${tarvel_program_folders}" PARENT_SCOPE)
-        endif()
+        set_property(GLOBAL APPEND PROPERTY tarvel_program_folders "${arg_FOLDER}")
     endif()
     install(PROGRAMS "${source}" DESTINATION "${destination}"
             COMPONENT program EXCLUDE_FROM_ALL)
     install(PROGRAMS "${source}" DESTINATION "${TARVEL_SIMULATED_FOLDER}/${destination}"
             COMPONENT zip_simulated_board EXCLUDE_FROM_ALL)
-    list(APPEND tarvel_program_files "${relative}")
-    set(tarvel_program_files "${tarvel_program_files}" PARENT_SCOPE)
+    set_property(GLOBAL APPEND PROPERTY tarvel_program_files "${relative}")
+endfunction()
+function(tarvel_package_deployed entry folder)
+    tarvel_package_program_file(${entry} FOLDER ${folder})
 endfunction()
 
-tarvel_package_program_file("$<TARGET_FILE:tarvel-panel>" "$<TARGET_FILE_NAME:tarvel-panel>")
-foreach(module Core Gui Widgets)
-    tarvel_package_program_file("$<TARGET_FILE:Qt6::${module}>"
-                                "$<TARGET_FILE_NAME:Qt6::${module}>")
-endforeach()
-foreach(plugin platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin)
-    string(REPLACE ":" ";" plugin "${plugin}")
-    list(GET plugin 0 folder)
-    list(GET plugin 1 target)
-    tarvel_package_program_file("$<TARGET_FILE:Qt6::${target}>"
-                                "$<TARGET_FILE_NAME:Qt6::${target}>" FOLDER ${folder})
-endforeach()
-if(MINGW)
-    # Qt's DLLs are linked against the shared C++ run-time, so it travels with them; the list
-    # comes from cmake/windows-runtime.cmake, which puts the same files beside the build's
-    # binaries.
-    if(NOT DEFINED tarvel_compiler_runtime)
-        message(FATAL_ERROR "cmake/windows-runtime.cmake must be included before this file")
-    endif()
-    foreach(path IN LISTS tarvel_compiler_runtime)
-        get_filename_component(name "${path}" NAME)
-        get_filename_component(path "${path}" REALPATH)
-        tarvel_package_program_file("${path}" "${name}")
-    endforeach()
-endif()
+tarvel_package_program_file(tarvel-panel)
+tarvel_for_each_deployed(tarvel_package_deployed)
+get_property(tarvel_program_files GLOBAL PROPERTY tarvel_program_files)
+get_property(tarvel_program_folders GLOBAL PROPERTY tarvel_program_folders)
+list(REMOVE_DUPLICATES tarvel_program_folders)
 
 # The stand-in: beside the program (the installer decides) or in the simulated copy's folder.
 set(tarvel_stand_in_files "$<TARGET_FILE_NAME:ZELTIX>" "$<TARGET_FILE_NAME:zeltix-sim>")
@@ -99,6 +77,17 @@ tarvel_nsis_list(ForEachProgramFolder ${tarvel_program_folders})
 tarvel_nsis_list(ForEachStandInFile ${tarvel_stand_in_files})
 set(TARVEL_NSIS_LISTS ${CMAKE_BINARY_DIR}/installer/file_lists.nsh)
 file(GENERATE OUTPUT ${TARVEL_NSIS_LISTS} CONTENT "${tarvel_nsis_lists}")
+
+# The same lists for the packaging tests: a path a line, relative to the folder.
+function(tarvel_test_list file)
+    string(REPLACE "\\" "/" paths "${ARGN}")
+    list(JOIN paths "\n" text)
+    file(GENERATE OUTPUT ${file} CONTENT "${text}\n")
+endfunction()
+set(TARVEL_PROGRAM_FILES_LIST ${CMAKE_BINARY_DIR}/installer/program_files.txt)
+set(TARVEL_STAND_IN_FILES_LIST ${CMAKE_BINARY_DIR}/installer/stand_in_files.txt)
+tarvel_test_list(${TARVEL_PROGRAM_FILES_LIST} ${tarvel_program_files})
+tarvel_test_list(${TARVEL_STAND_IN_FILES_LIST} ${tarvel_stand_in_files})
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME tarvel-panel)

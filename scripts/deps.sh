@@ -1,5 +1,6 @@
-# Sourced by run.sh and test.sh: makes sure the Debian packages named in "$@" are installed.
-# As root it installs what is missing; otherwise it prints the exact command and stops.
+# Sourced by the commands of the tree (run.sh, test.sh, bench.sh, scripts/windows-qt.sh): makes
+# sure the Debian packages named in "$@" are installed. As root it installs what is missing;
+# otherwise it prints the exact command and stops.
 ensure_debian_packages() {
     local missing=()
     local package
@@ -32,9 +33,9 @@ ensure_debian_packages() {
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev
     fonts-liberation fonts-cantarell)
 
-# What the tests need besides: GoogleTest, a virtual display and pointer events for it, and
-# the static checks.
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool libxcb1-dev
+# What the tests need besides: Ninja, which the presets build with, GoogleTest, a virtual
+# display and pointer events for it, and the static checks.
+TEST_PACKAGES=(ninja-build googletest libgtest-dev xvfb xdotool libxcb1-dev
     clang-format clang-tidy cppcheck python3 desktop-file-utils)
 
 # The screen-reader test: the accessibility bus and its registry, a session bus of its own to

@@ -10,26 +10,30 @@
 #      Start-menu entry of its own, and that copy binds the stand-in, the program the maker's;
 #   4. uninstalled: the folders, Start-menu entries and uninstall entry go, the maker's DLL stays.
 #
-#   installer_test.sh WINE WINESERVER INSTALLER FAKE_MAKER_DLL
+#   installer_test.sh WINE INSTALLER FAKE_MAKER_DLL PROGRAM_FILES_LIST STAND_IN_FILES_LIST
+# WINE is the build's Wine wrapper; the lists name what the program's folder and the stand-in
+# hold, a path a line, as the packages list them.
 set -euo pipefail
 wine=$1
-wineserver=$2
-installer=$3
-maker_dll=$4
+installer=$2
+maker_dll=$3
+mapfile -t program_files <"$4"
+mapfile -t stand_in_files <"$5"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/virtual_display.sh
 . "$here/../support/virtual_display.sh"
+# shellcheck source=../wine/wineserver.sh
+. "$here/../wine/wineserver.sh"
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
-# No Mono or Gecko prompts in the fresh prefix, and no menu entries made on this machine from
-# the Start-menu entries the installer creates.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The wrapper's settings in a prefix of this test's own, which Wine's server is told of too.
+export TARVEL_WINE_PREFIX=$work/prefix WINEPREFIX=$work/prefix
+# No menu entries made on this machine from the Start-menu entries the installer creates.
 export XDG_DATA_HOME=$work/xdg-data
 
 display_pid=
 cleanup() {
-    "$wineserver" -k 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
     [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -42,10 +46,11 @@ fail() {
 step() { echo "== $*"; }
 
 start_virtual_display "$work" || fail "no virtual display"
+[ ${#program_files[@]} -gt 0 ] && [ ${#stand_in_files[@]} -gt 0 ] || fail "empty file lists"
 
 step "fresh 64-bit prefix"
 "$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
+wineserver -w
 
 drive_c=$WINEPREFIX/drive_c
 default_windows='C:\Program Files\Tarvel Family Test Panel'
@@ -61,17 +66,13 @@ program_entry="$start_menu/Tarvel Family Test Panel.lnk"
 simulated_entry="$start_menu/Tarvel Family Test Panel (simulated board).lnk"
 uninstall_entry="$start_menu/Uninstall Tarvel Family Test Panel.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvel Family Test Panel'
-# The program's files that every copy of it needs beside it.
-program_files=(tarvel-panel.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
-    styles/qwindowsvistastyle.dll)
-stand_in_files=(ZELTIX.dll zeltix-sim.exe)
 window_title='^Tarvel Family Sample Program$'
 # The start-up message's box is captioned with the application's name, the program's own.
 message_title='^tarvel-panel$'
 
 run_installer() {
     "$wine" "$installer" /S "$@" || fail "the installer failed ($*)"
-    "$wineserver" -w
+    wineserver -w
 }
 
 expect_files() {
@@ -90,16 +91,34 @@ expect_absent() {
 
 # A Start-menu entry starts the given program in its folder, with the program's own icon.
 expect_shortcut() {
-    local shortcut=$1 program=$2 expected
+    local shortcut=$1 program=$2 expected read
     [ -f "$shortcut" ] || fail "no Start-menu entry $shortcut"
     expected=$(printf '%s\n%s\n%s,0' "$program" "${program%\\*}" "$program")
-    [ "$(python3 "$here/read_shortcut.py" "$shortcut")" = "$expected" ] ||
-        fail "$shortcut: $(python3 "$here/read_shortcut.py" "$shortcut" | tr '\n' '|')"
+    read=$(python3 "$here/read_shortcut.py" "$shortcut")
+    [ "$read" = "$expected" ] || fail "$shortcut: $(tr '\n' '|' <<<"$read")"
 }
 
-uninstall_value() {
-    "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
-        sed -n "s/^ *$1 *REG_[A-Z]* *//p"
+# Wine's reg, run once; sets reg_output (its output and errors, without Windows' line ends) and
+# reg_status. Every check compares what this one run printed, and shows it when it differs.
+reg_query() {
+    reg_status=0
+    reg_output=$("$wine" reg query "$@" 2>&1) || reg_status=$?
+    reg_output=${reg_output//$'\r'/}
+}
+# The uninstall entry holds NAME with the value given.
+expect_uninstall_value() {
+    local name=$1 expected=$2 value
+    reg_query "$uninstall_key" /v "$name"
+    value=$(sed -n "s/^ *$name *REG_[A-Z]* *//p" <<<"$reg_output")
+    [ "$reg_status" -eq 0 ] && [ "$value" = "$expected" ] ||
+        fail "uninstall entry: $name is '$value', not '$expected'; reg query exited" \
+            "$reg_status, printing: $reg_output"
+}
+expect_no_uninstall_entry() {
+    reg_query "$uninstall_key"
+    [ "$reg_status" -ne 0 ] && grep -qi 'unable to find' <<<"$reg_output" ||
+        fail "the uninstall entry is still there, or reg failed: reg query exited" \
+            "$reg_status, printing: $reg_output"
 }
 
 # Starts a program of the installation with Wine's loader reporting the DLLs it binds, and
@@ -119,8 +138,8 @@ start_program() {
     fail "$name: no window titled $title"
 }
 stop_programs() {
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w
+    wineserver -k 2>/dev/null || true
+    wineserver -w
 }
 
 # The ZELTIX.dll the program of this run bound, as Wine's loader names it.
@@ -136,6 +155,19 @@ expect_bound() {
     esac
 }
 
+# Every DLL of the program's folder is one that the program of this run loaded from there, so
+# that none lies where Windows or Qt would not look for it.
+expect_loads_its_dlls() {
+    local name=$1 folder=$2 loaded file
+    loaded=$(grep -o 'Loaded L"[^"]*"' "$work/$name.log" |
+        sed -e 's/^Loaded L"//' -e 's/"$//' -e 's/\\\\/\\/g')
+    for file in "${program_files[@]}"; do
+        [[ $file == *.dll ]] || continue
+        grep -qixF "$folder\\${file//\//\\}" <<<"$loaded" ||
+            fail "$name did not load $file from $folder"
+    done
+}
+
 step "1. install without a board maker's driver"
 run_installer
 expect_files "$default_dir" "${program_files[@]}" "${stand_in_files[@]}" Uninstall.exe
@@ -143,11 +175,11 @@ expect_absent "$drive_c/Program Files (x86)/Tarvel Family Test Panel" \
     "$default_dir/Simulated board" "$simulated_entry"
 expect_shortcut "$program_entry" "$default_windows\tarvel-panel.exe"
 [ -f "$uninstall_entry" ] || fail "no Start-menu entry $uninstall_entry"
-[ "$(uninstall_value UninstallString)" = "\"$default_windows\Uninstall.exe\"" ] ||
-    fail "uninstall entry: UninstallString is '$(uninstall_value UninstallString)'"
+expect_uninstall_value UninstallString "\"$default_windows\Uninstall.exe\""
 # The stand-in sees one board, so no message comes before the window.
 start_program stand-in-beside "$default_dir/tarvel-panel.exe" "$window_title"
 expect_bound stand-in-beside "$default_windows"
+expect_loads_its_dlls stand-in-beside "$default_windows"
 stop_programs
 
 step "2. the maker's driver arrives; install again, elsewhere"
@@ -156,22 +188,23 @@ maker_sum=$(sha256sum <"$system32/ZELTIX.dll")
 run_installer "/D=$chosen_windows"
 expect_absent "$default_dir"
 expect_files "$chosen_dir" "${program_files[@]}" Uninstall.exe
-expect_absent "$chosen_dir/ZELTIX.dll" "$chosen_dir/zeltix-sim.exe" "$simulated_dir" \
-    "$simulated_entry"
+expect_absent "${stand_in_files[@]/#/$chosen_dir/}" "$simulated_dir" "$simulated_entry"
 expect_shortcut "$program_entry" "$chosen_windows\tarvel-panel.exe"
 start_program maker "$chosen_dir/tarvel-panel.exe" "$message_title"
 expect_bound maker 'C:\windows\system32'
+expect_loads_its_dlls maker "$chosen_windows"
 stop_programs
 
 step "3. install again in place, the simulated board ticked"
 run_installer /SIMULATED=1
 expect_files "$chosen_dir" "${program_files[@]}"
-expect_absent "$chosen_dir/ZELTIX.dll" "$chosen_dir/zeltix-sim.exe"
+expect_absent "${stand_in_files[@]/#/$chosen_dir/}"
 expect_files "$simulated_dir" "${program_files[@]}" "${stand_in_files[@]}"
 expect_shortcut "$program_entry" "$chosen_windows\tarvel-panel.exe"
 expect_shortcut "$simulated_entry" "$chosen_windows\Simulated board\tarvel-panel.exe"
 start_program simulated "$simulated_dir/tarvel-panel.exe" "$window_title"
 expect_bound simulated "$chosen_windows\Simulated board"
+expect_loads_its_dlls simulated "$chosen_windows\Simulated board"
 start_program maker-beside-simulated "$chosen_dir/tarvel-panel.exe" "$message_title"
 expect_bound maker-beside-simulated 'C:\windows\system32'
 stop_programs
@@ -179,10 +212,8 @@ stop_programs
 step "4. uninstall"
 "$wine" "$chosen_dir/Uninstall.exe" /S || fail "the uninstaller failed"
 # It copies itself away, starts the copy and returns; the copy does the work.
-"$wineserver" -w
+wineserver -w
 expect_absent "$chosen_dir" "$start_menu"
-if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
-    fail "the uninstall entry is still there"
-fi
+expect_no_uninstall_entry
 [ "$(sha256sum <"$system32/ZELTIX.dll")" = "$maker_sum" ] || fail "the maker's DLL was changed"
 echo "the installer installs, places the stand-in, and uninstalls as it should"

@@ -6,8 +6,16 @@ set -euo pipefail
 build=$1
 libdir=$2
 configuration=$3
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+# shellcheck source=../support/virtual_display.sh
+. "$(dirname "$0")/../support/virtual_display.sh"
+work=$(mktemp -d)
+prefix=$work/prefix
+display_pid=
+cleanup() {
+    [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 cmake --install "$build" --config "$configuration" --prefix "$prefix" >/dev/null
 
@@ -27,14 +35,14 @@ fi
 
 export ZELTIX_SIM_STATE="$prefix/board.state"
 "$prefix/bin/zeltix-sim" inputs 0x0001 >/dev/null
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
-    "$1/bin/tarvel-panel" &
-    panel=$!
-    if ! timeout 20 xdotool search --sync --onlyvisible --name "^Tarvel Family Sample Program$" >/dev/null; then
-        echo "the installed program opened no window"
-        exit 1
-    fi
-    kill -0 $panel
-    kill $panel
-' _ "$prefix"
+start_virtual_display "$work"
+"$prefix/bin/tarvel-panel" &
+panel=$!
+if ! timeout 20 xdotool search --sync --onlyvisible --name "^Tarvel Family Sample Program$" \
+    >/dev/null; then
+    echo "the installed program opened no window"
+    exit 1
+fi
+kill -0 $panel
+kill $panel
 echo "installed and started from $prefix"
