@@ -4,7 +4,8 @@
 # and the panel's widget tree with no logic), then the cost of a tick. Figures only; nothing
 # here fails on a missed goal.
 # BENCH_IDLE_SECONDS (60), BENCH_RUNS (9) and BENCH_LATENCY_RUNS (10) shorten or lengthen it;
-# BENCH_BUILD_DIR (build-bench) is where it builds.
+# BENCH_BUILD_DIR (build-bench) is where it builds. BENCH_BASELINE names another build's
+# tarvel-panel, measured beside this one: a change against the main branch, say.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -13,7 +14,7 @@ ensure_debian_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 build=${BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVEL_BUILD_TESTS=OFF \
     -DTARVEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target tarvel-panel tree-floor text-floor \
+cmake --build "$build" --parallel 8 --target tarvel-panel tree-floor text-floor \
     empty-window first_frame_exit bench_panel bench_tick >/dev/null
 
 state=$(mktemp -d)
@@ -26,6 +27,7 @@ echo "Tarvel Family test panel, $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m
 echo
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
     "$build/bin/bench_panel" "$build/lib/libfirst_frame_exit.so" "$build/bin/tarvel-panel" \
-    "$build/bin/tree-floor" "$build/bin/text-floor" "$build/bin/empty-window"
+    "$build/bin/tree-floor" "$build/bin/text-floor" "$build/bin/empty-window" \
+    ${BENCH_BASELINE:+"$BENCH_BASELINE"}
 echo
 "$build/bin/bench_tick" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

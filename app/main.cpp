@@ -1,5 +1,4 @@
 // The program's entry: the application, the one window, the event loop.
-#include "layout_fonts.h"
 #include "main_window.h"
 #include "window_icon.h"
 #include "zeltix_driver.h"
@@ -8,7 +7,6 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    tarvel::substituteMissingLayoutFonts();
     // The picture the desktop entry's theme icon installs, taken straight from the program:
     // searching the icon theme for it would cost a quarter of the start-up.
     QApplication::setWindowIcon(tarvel::windowIcon());

@@ -6,7 +6,8 @@
 //   within a fraction of a percent run after run, unlike wall time on a shared machine.
 // - Peak resident memory and wall time to the first frame, medians over several runs.
 // - Idle CPU of the running panel over a minute with the inputs changing every second,
-//   from the scheduler's nanosecond run times of all its threads.
+//   from the scheduler's nanosecond run times of all its threads, side by side with the tree
+//   floor repainting its panels once a second and the empty window woken once a second.
 // - The latency from a change on the simulated board to the lamp on screen.
 //
 // Every start-up figure is taken with first_frame_exit preloaded, which ends the program
@@ -236,22 +237,29 @@ const char* verdict(bool met) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
+    if (argc != 6 && argc != 7) {
         std::fprintf(stderr,
-                     "usage: bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY\n");
+                     "usage: bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY "
+                     "[BASELINE_PANEL]\n");
         return 2;
     }
     Bench bench{std::filesystem::absolute(argv[1]).string(),
                 std::filesystem::temp_directory_path() /
                     ("bench_panel." + std::to_string(getpid()))};
     std::filesystem::create_directories(bench.scratch);
-    std::array<Program, 4> programs{{{"tarvel-panel", argv[2]},
-                                     {"tree floor", argv[3]},
-                                     {"text floor", argv[4]},
-                                     {"empty window", argv[5]}}};
-    Program& panel = programs[0];
+    // The floors' table has the first four; a baseline, another build of the panel, comes last.
+    std::vector<Program> programs{{"tarvel-panel", argv[2]},
+                                  {"tree floor", argv[3]},
+                                  {"text floor", argv[4]},
+                                  {"empty window", argv[5]}};
+    if (argc == 7) {
+        programs.emplace_back("baseline", argv[6]);
+    }
+    const Program& panel = programs[0];
     const Program& tree = programs[1];
     const Program& text = programs[2];
+    const Program& empty = programs[3];
+    const Program* baseline = argc == 7 ? &programs[4] : nullptr;
     const int runs = envInt("BENCH_RUNS", 9);
     const int idleSeconds = envInt("BENCH_IDLE_SECONDS", 60);
     Display display;
@@ -273,14 +281,23 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(bench.scratch);
 
+    const auto instructions = [](const Program& p) {
+        return p.instructions / 1e6;
+    };
+    const auto peakKiB = [](const Program& p) {
+        return median(p.peakKiB);
+    };
+    const auto milliseconds = [](const Program& p) {
+        return median(p.milliseconds);
+    };
     std::printf("| Figure | tarvel-panel | tree floor | text floor | empty window | against the "
                 "tree | against the text | goal | |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     const auto row = [&](const char* figure, auto value, const char* format, double goal) {
         std::printf("| %s |", figure);
-        for (const Program& program : programs) {
+        for (const Program* program : {&panel, &tree, &text, &empty}) {
             std::printf(" ");
-            std::printf(format, value(program));
+            std::printf(format, value(*program));
             std::printf(" |");
         }
         const double againstTree = value(panel) / value(tree);
@@ -291,17 +308,14 @@ int main(int argc, char** argv) {
             std::printf(" for the record | |\n");
         }
     };
-    row(
-        "Instructions to the first frame", [](const Program& p) { return p.instructions / 1e6; },
-        "%.1f M", 1.05);
-    row(
-        "Peak resident memory at the first frame",
-        [](const Program& p) { return median(p.peakKiB); }, "%.0f KiB", 1.05);
-    row(
-        "Wall time to the first frame", [](const Program& p) { return median(p.milliseconds); },
-        "%.1f ms", 0);
+    row("Instructions to the first frame", instructions, "%.1f M", 1.05);
+    row("Peak resident memory at the first frame", peakKiB, "%.0f KiB", 1.05);
+    row("Wall time to the first frame", milliseconds, "%.1f ms", 0);
 
-    // Idle cost and latency, on one running panel.
+    // Idle cost, side by side over the same minute: the panel (and the baseline), the tree
+    // floor repainting its three panels once a second as the panel's tick does, and the empty
+    // window woken once a second. On a shared machine the ratio holds where the absolute figure
+    // drifts.
     display.drain();
     const pid_t pid = launch({panel.path});
     const xcb_window_t window = display.waitForMappedWindow(20s);
@@ -310,8 +324,20 @@ int main(int argc, char** argv) {
         stop(pid);
         return 1;
     }
+    std::vector<pid_t> idlers{pid, launch({tree.path, "--repaint-every-second"}),
+                              launch({empty.path, "--wake-every-second"})};
+    if (baseline != nullptr) {
+        idlers.push_back(launch({baseline->path}));
+    }
+    for (std::size_t started = 1; started < idlers.size(); ++started) {
+        if (display.waitForMappedWindow(20s) == 0) {
+            std::fprintf(stderr, "bench_panel: a program never mapped a window\n");
+            return 1;
+        }
+    }
     std::this_thread::sleep_for(1500ms);
-    const long long runBefore = runNanoseconds(pid);
+    std::vector<long long> runBefore(idlers.size());
+    std::transform(idlers.begin(), idlers.end(), runBefore.begin(), runNanoseconds);
     const auto idleStart = Clock::now();
     for (int second = 0; second < idleSeconds; ++second) {
         board.updateLines([&](tarvel::sim::SimState& s) {
@@ -321,10 +347,19 @@ int main(int argc, char** argv) {
     }
     const double elapsedNs =
         std::chrono::duration<double, std::nano>(Clock::now() - idleStart).count();
-    const double share = static_cast<double>(runNanoseconds(pid) - runBefore) / elapsedNs * 100;
-    std::printf(
-        "| Idle CPU over %d s, inputs changing | %.3f %% of a core | | | | | | 0.1 %% | %s |\n",
-        idleSeconds, share, verdict(share <= 0.1));
+    std::vector<double> share(idlers.size());
+    for (std::size_t i = 0; i < idlers.size(); ++i) {
+        share[i] = static_cast<double>(runNanoseconds(idlers[i]) - runBefore[i]) / elapsedNs * 100;
+    }
+    for (std::size_t i = 1; i < idlers.size(); ++i) {
+        stop(idlers[i]);
+    }
+    const double againstTree = share[0] / share[1];
+    std::printf("| Idle CPU over %d s, inputs changing | %.3f %% of a core | %.3f %%, repainting "
+                "its panels once a second | | %.4f %%, woken once a second | %.2f | | 0.1 %%; "
+                "0.55 against the tree | %s |\n",
+                idleSeconds, share[0], share[1], share[2], againstTree,
+                verdict(share[0] <= 0.1 && againstTree <= 0.55));
 
     // IN 0's lamp: its fill point in the client area.
     constexpr int LampX = 8 + 8 + 3;
@@ -353,5 +388,20 @@ int main(int argc, char** argv) {
                 "frame | %s |\n",
                 median(latencies), worst, verdict(worst <= 1000 + 17));
     stop(pid);
+
+    if (baseline != nullptr) {
+        std::printf("\n| Figure | tarvel-panel | baseline | ratio |\n|---|---|---|---|\n");
+        const auto paired = [](const char* figure, double now, double before, const char* unit) {
+            std::printf("| %s | %.3f %s | %.3f %s | %.3f |\n", figure, now, unit, before, unit,
+                        now / before);
+        };
+        paired("Instructions to the first frame", instructions(panel), instructions(*baseline),
+               "M");
+        paired("Peak resident memory at the first frame", peakKiB(panel), peakKiB(*baseline),
+               "KiB");
+        paired("Idle CPU, side by side", share[0], share[3], "% of a core");
+        std::printf("| Idle CPU against the tree floor | %.2f | %.2f | |\n", againstTree,
+                    share[3] / share[1]);
+    }
     return 0;
 }

@@ -1,12 +1,14 @@
 // A tick's cost on the offscreen platform: the tick handler and the repaint of the three
-// panels it asks for, against the repaint of an empty window of the same size. Then the
-// driver traffic per tick, click, start and exit, counted through the recording fake.
-#include "Unit1.h"
-
-#include "fake_board.h"
+// panels it asks for, with the window's pixel caches and without each of them, against the
+// repaint of an empty window of the same size. Then the driver traffic per tick, click, start
+// and exit, counted through the recording fake.
+#include "indicator_box.h"
+#include "pixel_cache.h"
 #include "registers.h"
+#include "shown_form.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -14,53 +16,67 @@
 
 #include <cstdio>
 
+using tarvel::testing::ShownForm;
+
 namespace {
 
-void BM_PanelTick(benchmark::State& state) {
-    tarvel::testing::FakeBoard board;
+enum class Caches { All, NoLabels, NoLamps, None };
+
+void BM_PanelTick(benchmark::State& state, Caches caches) {
+    ShownForm shown;
     std::uint32_t tick = 0;
-    board.onRead = [&](std::uint32_t, std::uint32_t offset) {
+    shown.board.onRead = [&](std::uint32_t, std::uint32_t offset) {
         return offset == tarvel::IsoInputReg ? tick * 40503u : tick >> 3;
     };
-    TForm1 form(board.driver(), [](const QString&) {});
-    form.show();
-    QCoreApplication::processEvents();
+    for (PixelCache* cache : shown.form()->findChildren<PixelCache*>()) {
+        const bool label = qobject_cast<QLabel*>(cache->parent()) != nullptr;
+        const bool lamp = qobject_cast<IndicatorBox*>(cache->parent()) != nullptr;
+        if (caches == Caches::None || (label && caches == Caches::NoLabels) ||
+            (lamp && caches == Caches::NoLamps)) {
+            delete cache;
+        }
+    }
+    ShownForm::settle();
+    // Each tick followed by what the event loop does before the next: the repaint, and what
+    // the repaint leaves for later.
     for (auto _ : state) {
         ++tick;
-        form.InputReadTimerTimer();
-        QCoreApplication::processEvents();
-        board.calls.clear();
+        shown.tick();
+        shown.board.calls.clear();
     }
 }
-BENCHMARK(BM_PanelTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PanelTick, kept, Caches::All)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PanelTick, no_label_cache, Caches::NoLabels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PanelTick, no_lamp_cache, Caches::NoLamps)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PanelTick, no_cache, Caches::None)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyWindowRepaint(benchmark::State& state) {
     QWidget window;
     window.resize(346, 322);
     window.show();
-    QCoreApplication::processEvents();
+    ShownForm::settle();
     for (auto _ : state) {
         window.update();
-        QCoreApplication::processEvents();
+        ShownForm::settle();
     }
 }
 BENCHMARK(BM_EmptyWindowRepaint)->Unit(benchmark::kMicrosecond);
 
 void printDriverTraffic() {
-    tarvel::testing::FakeBoard board;
-    auto form = std::make_unique<TForm1>(board.driver(), [](const QString&) {});
+    ShownForm shown;
+    tarvel::testing::FakeBoard& board = shown.board;
     const std::size_t atStart = board.calls.size();
     board.calls.clear();
-    form->InputReadTimerTimer();
+    shown.tick();
     const std::size_t perTick = board.calls.size();
     board.calls.clear();
-    form->findChild<QPushButton*>("lvttlSetButton0")->click();
+    shown.control<QPushButton>("lvttlSetButton0")->click();
     const std::size_t perClick = board.calls.size();
     board.calls.clear();
-    form->findChild<QToolButton*>("IOGroupOutputButton0")->click();
+    shown.control<QToolButton>("IOGroupOutputButton0")->click();
     const std::size_t perToggle = board.calls.size();
     board.calls.clear();
-    form.reset();
+    delete shown.form();
     const std::size_t atExit = board.calls.size();
     std::printf("Driver calls: at start %zu, per tick %zu, per \"1\"/\"0\" click %zu, per toggle "
                 "click %zu, at exit %zu (goal 1, 2, 1, 1, 0)\n",

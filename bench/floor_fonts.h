@@ -1,9 +1,7 @@
-// The panel's two fonts, made the way the panel makes them, for the floors it is measured
-// against: the same families, pixel size and no fallback fonts, and the panel's own choice of
-// substitutes (layout_fonts.cpp, built into each floor).
+// The panel's two fonts as a plain Qt program written for this machine names them: the
+// families drawn here for the layout's "MS Sans Serif" and "Segoe UI", at the layout's pixel
+// size and with no fallback fonts.
 #pragma once
-
-#include "layout_fonts.h"
 
 #include <QFont>
 
@@ -18,11 +16,11 @@ inline QFont layoutFont(const QString& family, bool bold) {
 }
 
 inline QFont windowFont() {
-    return layoutFont("MS Sans Serif", false);
+    return layoutFont("Liberation Sans", false);
 }
 
 inline QFont segoeFont(bool bold) {
-    return layoutFont("Segoe UI", bold);
+    return layoutFont("Cantarell", bold);
 }
 
 } // namespace floors

@@ -10,7 +10,6 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    tarvel::substituteMissingLayoutFonts();
     QWidget window;
     window.setWindowTitle("Text floor");
     window.setFont(floors::windowFont());

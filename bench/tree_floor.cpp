@@ -1,6 +1,7 @@
 // The third floor: the panel's widget tree built in code, with no logic behind it. Three
 // raised panels, 23 labels, 20 painted boxes, 8 push buttons and 4 toggles, in the panel's
-// fonts and places. What it costs, any program showing this window with Qt Widgets pays.
+// fonts and places. What it costs, any program showing this window with Qt Widgets pays. With
+// --repaint-every-second it repaints its three panels once a second, as the panel's tick does.
 #include "floor_fonts.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -97,7 +99,6 @@ void isolatedInputPanel(QWidget* window) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    tarvel::substituteMissingLayoutFonts();
     QWidget window;
     window.setWindowTitle("Tree floor");
     window.setFont(floors::windowFont());
@@ -106,5 +107,14 @@ int main(int argc, char** argv) {
     isolatedInputPanel(&window);
     window.resize(346, 322);
     window.show();
+    QTimer tick;
+    if (QCoreApplication::arguments().contains("--repaint-every-second")) {
+        QObject::connect(&tick, &QTimer::timeout, [&window] {
+            for (QFrame* frame : window.findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+                frame->update();
+            }
+        });
+        tick.start(1000);
+    }
     return QApplication::exec();
 }

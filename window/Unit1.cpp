@@ -1,11 +1,14 @@
 #include "Unit1.h"
 
 #include "board_selection.h"
+#include "control_caches.h"
 #include "lamp_geometry.h"
+#include "layout_fonts.h"
 #include "polling.h"
 #include "toggle_accessible.h"
 #include "window_accessible.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -62,12 +65,19 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
     installWindowAccessible();
     setupUi(this);
     applyFonts();
-    sizeLabelsToText();
-
-    QPalette buttonFace = palette();
-    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
-    setPalette(buttonFace);
+    // The button face as a role, not a colour, so that it follows the desktop's scheme. The
+    // controls take it up as theirs, but the captions stay in the window text.
+    setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        // Labels size themselves to their caption; the height stays as laid out.
+        label->resize(label->sizeHint().width(), label->height());
+        label->setForegroundRole(QPalette::WindowText);
+        cacheLabel(*label);
+    }
+    for (QToolButton* toggle : findChildren<QToolButton*>()) {
+        cacheToggle(*toggle);
+    }
 
     // Timers have no place in a Designer layout, so this one is made here, off as laid out.
     InputReadTimer->setObjectName("InputReadTimer");
@@ -84,6 +94,7 @@ void TForm1::applyFonts() {
     // Every caption is plain Latin text that the chosen font covers, so there is no need for
     // Qt to prepare fallback fonts for other scripts, a costly fontconfig search per font.
     const auto layoutFont = [](QFont font) {
+        font.setFamily(tarvel::drawnFamily(font.family()));
         font.setPixelSize(FontPixelSize);
         font.setStyleStrategy(QFont::NoFontMerging);
         return font;
@@ -99,13 +110,6 @@ void TForm1::applyFonts() {
         QPalette white = box->palette();
         white.setColor(QPalette::WindowText, Qt::white);
         box->setPalette(white);
-    }
-}
-
-// Labels size themselves to their caption; the height stays as laid out.
-void TForm1::sizeLabelsToText() {
-    for (QLabel* label : findChildren<QLabel*>()) {
-        label->resize(label->sizeHint().width(), label->height());
     }
 }
 
@@ -162,26 +166,23 @@ void TForm1::InputReadTimerTimer() {
     invalidatePanel(ioGroupPanel1);
     invalidatePanel(IsolatedInputPanel);
     tarvel::pollInputs(driver_, CardIndex, state_);
-    publishLampValues();
+    showLampStates();
 }
 
-// Assistive technology reads each lamp's value without waiting for it to be painted.
-void TForm1::publishLampValues() {
-    const auto publish = [](IndicatorBox* box, std::uint32_t word) {
-        box->setAccessibleValue(tarvel::lampLit(word, tagOf(box)) ? QStringLiteral("1")
-                                                                  : QStringLiteral("0"));
-    };
+// Each lamp is lit while its bit of the panel state is set: the boxes are painted from that,
+// and assistive technology reads it without waiting for the paint.
+void TForm1::showLampStates() {
     for (IndicatorBox* box : isolatedInputLamps()) {
-        publish(box, state_.IsoInputs);
+        box->setLit(tarvel::lampLit(state_.IsoInputs, tagOf(box)));
     }
     for (IndicatorBox* box : lvttlLamps()) {
-        publish(box, state_.LvttlBits);
+        box->setLit(tarvel::lampLit(state_.LvttlBits, tagOf(box)));
     }
 }
 
 void TForm1::driveLvttlLine(tarvel::LineLevel level) {
     tarvel::driveLvttlLine(driver_, CardIndex, state_, tagOf(sender()), level);
-    publishLampValues();
+    showLampStates();
 }
 
 void TForm1::lvttlSetButtonClick() {
@@ -197,17 +198,19 @@ void TForm1::IOGroupOutputButtonClick() {
                                  IOGroupOutputButton1->isChecked());
 }
 
+// The isolated inputs' boxes are lit from IsoInputs, the LVTTL lines' from LvttlBits, at every
+// tick and click; each box is drawn from its state.
 void TForm1::IIPaintBoxPaint(QPainter& canvas, const QRect&) {
-    paintIndicator(canvas, state_.IsoInputs);
+    paintIndicator(canvas);
 }
 
 void TForm1::lvttlPaintBoxPaint(QPainter& canvas, const QRect&) {
-    paintIndicator(canvas, state_.LvttlBits);
+    paintIndicator(canvas);
 }
 
-void TForm1::paintIndicator(QPainter& canvas, std::uint32_t word) {
-    const auto* box = qobject_cast<QWidget*>(sender());
-    if (tarvel::lampLit(word, tagOf(box))) {
+void TForm1::paintIndicator(QPainter& canvas) {
+    const auto* box = qobject_cast<IndicatorBox*>(sender());
+    if (box->isLit()) {
         DrawIndicatorOn(canvas, *box);
     } else {
         DrawIndicatorOff(canvas, *box);
@@ -225,9 +228,9 @@ void TForm1::DrawIndicatorOff(QPainter& canvas, const QWidget& box) {
 }
 
 void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text) {
-    const LampCaptions::Caption& caption = lampCaptions_.caption(canvas.font(), text);
-    const int textWidth = caption.width;
-    const int textHeight = caption.height;
+    const QFontMetrics metrics(canvas.font());
+    const int textWidth = metrics.horizontalAdvance(text);
+    const int textHeight = metrics.height();
     const tarvel::LampGeometry lamp =
         tarvel::lampGeometry(box.width(), box.height(), textWidth, textHeight);
     const QColor fill = canvas.brush().color();
@@ -256,6 +259,6 @@ void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& 
     canvas.fillRect(cell, fill);
     canvas.save();
     canvas.setPen(box.palette().color(QPalette::WindowText));
-    LampCaptions::draw(canvas, cell, caption);
+    canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
     canvas.restore();
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "driver.h"
-#include "lamp_caption.h"
 #include "lvttl_commands.h"
 #include "panel_state.h"
 #include "registers.h"
@@ -50,10 +49,9 @@ public slots:
 private:
     void bindEvents();
     void applyFonts();
-    void sizeLabelsToText();
     void driveLvttlLine(tarvel::LineLevel level);
-    void paintIndicator(QPainter& canvas, std::uint32_t word);
-    void publishLampValues();
+    void paintIndicator(QPainter& canvas);
+    void showLampStates();
     std::array<IndicatorBox*, tarvel::IsoInputCount> isolatedInputLamps() const;
     std::array<IndicatorBox*, tarvel::LvttlLineCount> lvttlLamps() const;
     void DrawIndicatorOn(QPainter& canvas, const QWidget& box);
@@ -63,7 +61,5 @@ private:
     tarvel::Driver driver_;
     MessageBox showMessage_;
     tarvel::PanelState state_;
-    // "0" and "1" measured and laid out once, not on every paint of every lamp.
-    LampCaptions lampCaptions_;
     QTimer* InputReadTimer;
 };

@@ -76,7 +76,10 @@ public:
 
 private:
     // What the lamp shows, "1" or "0": everything above is read from this alone.
-    QString shown() const { return static_cast<const IndicatorBox*>(widget())->accessibleValue(); }
+    QString shown() const {
+        return static_cast<const IndicatorBox*>(widget())->isLit() ? QStringLiteral("1")
+                                                                   : QStringLiteral("0");
+    }
 };
 
 QAccessibleInterface* lampAccessible(const QString& className, QObject* object) {

@@ -1,24 +1,31 @@
 #include "layout_fonts.h"
 
-#include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace tarvel {
 
-// Where the layout's fonts are missing, these are the closest in width: the labels were laid
-// out for the originals and must still end inside their panels. A substitute is only tried
-// when its family is not installed, so there is no need to ask first; asking would make
-// fontconfig resolve both names before the window is even built.
-void substituteMissingLayoutFonts() {
+QString drawnFamily(const QString& layoutFamily) {
+    const bool windowFont = layoutFamily == QLatin1String("MS Sans Serif");
+    const bool textFont = layoutFamily == QLatin1String("Segoe UI");
 #ifdef Q_OS_WIN
-    // Windows has both. Wine has neither: there the first of these that is installed stands
-    // in; Liberation Sans is no choice under Wine, which draws its capital I blank at 11 px.
-    QFont::insertSubstitutions("MS Sans Serif", QStringList{"Microsoft Sans Serif", "Tahoma"});
-    QFont::insertSubstitutions("Segoe UI", QStringList{"Cantarell", "Tahoma"});
+    // Windows has both. Wine has neither, and draws Liberation Sans's capital I blank at 11 px.
+    const QStringList substitutes = windowFont ? QStringList{"Microsoft Sans Serif", "Tahoma"}
+                                    : textFont ? QStringList{"Cantarell", "Tahoma"}
+                                               : QStringList{};
 #else
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Segoe UI", "Cantarell");
+    const QStringList substitutes = windowFont ? QStringList{"Liberation Sans"}
+                                    : textFont ? QStringList{"Cantarell"}
+                                               : QStringList{};
 #endif
+    // Read once: the first font resolved loads the whole database anyway.
+    static const QStringList installed = QFontDatabase::families();
+    for (const QString& family : QStringList{layoutFamily} + substitutes) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            return family;
+        }
+    }
+    return layoutFamily;
 }
 
 } // namespace tarvel

@@ -3,11 +3,9 @@
 // order), the panel state and the toggles. The stand-in's own register rules play the board.
 //
 // MODEL_SEED=n replays a run; MODEL_SEQUENCES=n sets how many sequences it tries.
-#include "Unit1.h"
-
-#include "fake_board.h"
 #include "panel_model.h"
 #include "registers.h"
+#include "shown_form.h"
 #include "sim_board.h"
 
 #include <QPushButton>
@@ -21,7 +19,7 @@
 using tarvel::model::Event;
 using tarvel::model::PanelModel;
 using tarvel::testing::DriverCall;
-using tarvel::testing::FakeBoard;
+using tarvel::testing::ShownForm;
 
 namespace {
 
@@ -40,36 +38,37 @@ std::string describe(const std::vector<DriverCall>& calls) {
 // The real panel: TForm1 on a fake driver whose board is the stand-in's register rules.
 class RealPanel {
 public:
-    explicit RealPanel(std::uint32_t boardCount) {
+    explicit RealPanel(std::uint32_t boardCount)
+        : shown_(boardCount) {
         sim_.boardCount = boardCount;
-        board_.boardCount = boardCount;
-        board_.onRead = [this](std::uint32_t card, std::uint32_t offset) {
+        shown_.board.onRead = [this](std::uint32_t card, std::uint32_t offset) {
             return vanished_ ? 0xFFFFFFFFu : tarvel::sim::readRegister(sim_, card, offset);
         };
-        board_.onWrite = [this](std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
+        shown_.board.onWrite = [this](std::uint32_t card, std::uint32_t offset,
+                                      std::uint32_t value) {
             if (!vanished_) {
                 tarvel::sim::writeRegister(sim_, card, offset, value);
             }
         };
-        form_ = std::make_unique<TForm1>(board_.driver(), [](const QString&) {});
+        TForm1* form = shown_.form();
         for (int line = 0; line < 4; ++line) {
-            set_[line] = form_->findChild<QPushButton*>(QString("lvttlSetButton%1").arg(line));
-            clear_[line] = form_->findChild<QPushButton*>(QString("lvttlClearButton%1").arg(line));
+            set_[line] = form->findChild<QPushButton*>(QString("lvttlSetButton%1").arg(line));
+            clear_[line] = form->findChild<QPushButton*>(QString("lvttlClearButton%1").arg(line));
         }
         for (int group = 0; group < 2; ++group) {
             output_[group] =
-                form_->findChild<QToolButton*>(QString("IOGroupOutputButton%1").arg(group));
+                form->findChild<QToolButton*>(QString("IOGroupOutputButton%1").arg(group));
             input_[group] =
-                form_->findChild<QToolButton*>(QString("IOGroupInputButton%1").arg(group));
+                form->findChild<QToolButton*>(QString("IOGroupInputButton%1").arg(group));
         }
     }
 
-    std::vector<DriverCall> takeCalls() { return std::exchange(board_.calls, {}); }
+    std::vector<DriverCall> takeCalls() { return std::exchange(shown_.board.calls, {}); }
 
     void apply(const Event& event) {
         switch (event.kind) {
         case Event::Kind::Tick:
-            form_->InputReadTimerTimer();
+            shown_.form()->InputReadTimerTimer();
             break;
         case Event::Kind::SetLine:
             set_[event.a]->click();
@@ -101,7 +100,7 @@ public:
     // Empty when the panel agrees with the model; otherwise what differs.
     std::string differenceFrom(const tarvel::model::ModelState& m) const {
         std::ostringstream diff;
-        const tarvel::PanelState& panel = form_->panelState();
+        const tarvel::PanelState& panel = shown_.form()->panelState();
         if (panel.IsoInputs != m.isoInputs) {
             diff << "IsoInputs " << panel.IsoInputs << ", model " << m.isoInputs << "; ";
         }
@@ -124,10 +123,9 @@ public:
     }
 
 private:
-    FakeBoard board_;
+    ShownForm shown_;
     tarvel::sim::SimState sim_;
     bool vanished_ = false;
-    std::unique_ptr<TForm1> form_;
     QPushButton* set_[4] = {};
     QPushButton* clear_[4] = {};
     QToolButton* output_[2] = {};

@@ -2,10 +2,7 @@
 // sanitized build), each followed by its repaint, with the board's inputs changing all the
 // while. Memory must not creep: resident memory at the end stays within 1 MiB of what it was
 // after 1 000 ticks.
-#include "Unit1.h"
-
-#include "fake_board.h"
-#include "registers.h"
+#include "shown_form.h"
 
 #include <QTest>
 
@@ -43,24 +40,20 @@ class tst_Soak : public QObject {
     Q_OBJECT
 private slots:
     void hundredThousandTicks() {
-        tarvel::testing::FakeBoard board;
+        tarvel::testing::ShownForm shown;
         std::uint32_t tick = 0;
         // Every tick reads something new: a counting pattern on the inputs, the LVTTL byte
         // turning over, and now and then upper bits that must be ignored.
-        board.onRead = [&](std::uint32_t, std::uint32_t offset) -> std::uint32_t {
+        shown.board.onRead = [&](std::uint32_t, std::uint32_t offset) -> std::uint32_t {
             const std::uint32_t noise = (tick % 97 == 0) ? 0xFFFF0000u : 0;
             return offset == tarvel::IsoInputReg ? (tick * 40503u) | noise : (tick >> 3) | noise;
         };
-        TForm1 form(board.driver(), [](const QString&) {});
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         constexpr std::uint32_t Settled = 1000;
         long settledKiB = 0;
         for (tick = 1; tick <= Ticks; ++tick) {
-            form.InputReadTimerTimer();
-            QCoreApplication::processEvents(); // the repaint the tick asked for
-            board.calls.clear();
+            shown.tick();
+            shown.board.calls.clear();
             if (tick == Settled) {
                 settledKiB = residentKiB();
             }
@@ -68,7 +61,7 @@ private slots:
         const long endKiB = residentKiB();
         std::printf("resident memory after %u ticks: %ld KiB; after %u ticks: %ld KiB (%+ld KiB)\n",
                     Settled, settledKiB, Ticks, endKiB, endKiB - settledKiB);
-        QCOMPARE(form.panelState().IsoInputs, static_cast<std::uint16_t>(Ticks * 40503u));
+        QCOMPARE(shown.form()->panelState().IsoInputs, static_cast<std::uint16_t>(Ticks * 40503u));
         if (ResidentMemoryMeaningful) {
             QVERIFY2(endKiB - settledKiB <= 1024, "resident memory grew by more than 1 MiB");
         }

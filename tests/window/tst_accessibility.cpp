@@ -3,11 +3,7 @@
 // it drives; each toggle by its group, and that its accessible action does what a click does.
 // The events a lamp raises need a platform's bridge (the offscreen platform has none): the
 // AT-SPI test listens for them, and the Orca test hears what Orca makes of it all.
-#include "Unit1.h"
-
-#include "fake_board.h"
-#include "find_control.h"
-#include "registers.h"
+#include "shown_form.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -22,24 +18,17 @@ class tst_Accessibility : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<tarvel::testing::FakeBoard> board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<tarvel::testing::ShownForm> shown_;
 
     QAccessibleInterface* accessible(const QString& name) {
         QWidget* control =
-            name == form_->objectName() ? form_.get() : findControl<QWidget>(form_.get(), name);
+            name == shown_->form()->objectName() ? shown_->form() : shown_->control<QWidget>(name);
         return QAccessible::queryAccessibleInterface(control);
     }
 
 private slots:
-    void init() {
-        board_ = std::make_unique<tarvel::testing::FakeBoard>();
-        form_ = std::make_unique<TForm1>(board_->driver(), [](const QString&) {});
-    }
-    void cleanup() {
-        form_.reset();
-        board_.reset();
-    }
+    void init() { shown_ = std::make_unique<tarvel::testing::ShownForm>(); }
+    void cleanup() { shown_.reset(); }
 
     void controlsSayWhatTheyAre_data() {
         QTest::addColumn<QString>("control");
@@ -115,17 +104,14 @@ private slots:
         QAccessibleInterface* window = parent->parent();
         QVERIFY(window != nullptr);
         QCOMPARE(int(window->role()), int(QAccessible::Window));
-        QCOMPARE(window->object(), form_.get());
+        QCOMPARE(window->object(), shown_->form());
     }
 
     // A lamp's text is what it shows, "1" or "0", over the whole lamp on the screen, where a
     // screen reader's review of the window finds it; its value is the same number on a range
     // from 0 to 1; and neither can be changed from outside.
     void lampReadsWhatItShows() {
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        board_->registers = {{tarvel::IsoInputReg, 0x0004}};
-        form_->InputReadTimerTimer();
+        shown_->tick(0x0004);
         for (const auto& [name, shown] : {std::pair{"IIPaintBox2", "1"}, {"IIPaintBox3", "0"}}) {
             QAccessibleInterface* lamp = accessible(name);
             QAccessibleTextInterface* text = lamp->textInterface();
@@ -163,13 +149,12 @@ private slots:
         QCOMPARE(values(), QString("0000000000000000"
                                    "0000"));
 
-        board_->registers = {{tarvel::IsoInputReg, 0x0008}, {tarvel::LvttlDataReg, 0x10}};
-        form_->InputReadTimerTimer();
+        shown_->tick(0x0008, 0x10);
         QCOMPARE(values(), QString("0001000000000000"
                                    "0010"));
 
         // A click shows at once: the panel holds the byte it wrote.
-        form_->findChild<QAbstractButton*>("lvttlSetButton1")->click();
+        shown_->control<QAbstractButton>("lvttlSetButton1")->click();
         QCOMPARE(values(), QString("0001000000000000"
                                    "0110"));
     }
@@ -178,7 +163,7 @@ private slots:
         QAccessibleInterface* output = accessible("IOGroupOutputButton1");
         QVERIFY(output->state().checkable);
         QVERIFY(!output->state().checked);
-        form_->findChild<QAbstractButton*>("IOGroupOutputButton1")->click();
+        shown_->control<QAbstractButton>("IOGroupOutputButton1")->click();
         QVERIFY(output->state().checked);
         QVERIFY(!accessible("IOGroupInputButton1")->state().checked);
     }
@@ -187,13 +172,14 @@ private slots:
     // a click, the toggle that is already down included.
     void toggleActionClicks() {
         const auto toggleAndExpect = [&](const char* toggle, std::uint32_t direction) {
-            board_->calls.clear();
+            shown_->board.calls.clear();
             QAccessibleActionInterface* action = accessible(toggle)->actionInterface();
             QVERIFY(action != nullptr);
             QVERIFY(action->actionNames().contains(QAccessibleActionInterface::toggleAction()));
             action->doAction(QAccessibleActionInterface::toggleAction());
-            QCOMPARE(board_->calls, std::vector{writeByteCall(0, tarvel::LvttlDirReg, direction)});
-            QVERIFY(findControl<QToolButton>(form_.get(), toggle)->isChecked());
+            QCOMPARE(shown_->board.calls,
+                     std::vector{writeByteCall(0, tarvel::LvttlDirReg, direction)});
+            QVERIFY(shown_->control<QToolButton>(toggle)->isChecked());
         };
         toggleAndExpect("IOGroupOutputButton0", 0x01);
         QVERIFY(!accessible("IOGroupInputButton0")->state().checked);

@@ -1,11 +1,8 @@
 // Every caption of the real TForm1 drawn whole, in the fonts this platform resolves the
 // layout's fonts to: each visible character leaves ink of its own. Given a screenshot of the
 // running program (TARVEL_CAPTION_SCREENSHOT, the window's client area), checks that too.
-#include "Unit1.h"
-
 #include "caption_ink.h"
-#include "fake_board.h"
-#include "find_control.h"
+#include "shown_form.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -18,25 +15,24 @@
 using tarvel::testing::captionsOf;
 using tarvel::testing::charactersWithoutInk;
 using tarvel::testing::DrawnText;
-using tarvel::testing::FakeBoard;
 
 class tst_CaptionInk : public QObject {
     Q_OBJECT
 
 private:
-    FakeBoard board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<tarvel::testing::ShownForm> shown_;
+    TForm1* form_ = nullptr;
     std::vector<DrawnText> captions_;
 
     QImage windowImage() const { return form_->grab().toImage(); }
 
 private slots:
     void initTestCase() {
-        form_ = std::make_unique<TForm1>(board_.driver(), [](const QString&) {});
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        shown_ = std::make_unique<tarvel::testing::ShownForm>();
+        form_ = shown_->form();
         captions_ = captionsOf(*form_);
     }
+    void cleanupTestCase() { shown_.reset(); }
 
     // Without every caption in the record, the check below would pass on what it never saw.
     void everyCaptionIsRecorded() {

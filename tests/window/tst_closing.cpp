@@ -2,31 +2,28 @@
 // close, though the event loop runs on for longer than a tick.
 #include "main_window.h"
 
-#include "fake_board.h"
+#include "shown_form.h"
 
-#include <QPointer>
 #include <QTest>
 
-using tarvel::testing::FakeBoard;
+using tarvel::testing::ShownForm;
 
 class tst_Closing : public QObject {
     Q_OBJECT
 
 private slots:
     void noDriverCallFollowsTheClose() {
-        FakeBoard board;
-        QPointer<TForm1> window = tarvel::openMainWindow(board.driver());
-        QCOMPARE(Form1, window.data());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ShownForm shown(tarvel::openMainWindow, 1);
+        QCOMPARE(Form1, shown.form());
         // The timer runs: a tick reads the board.
-        board.calls.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!board.calls.empty(), 3000);
+        shown.board.calls.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.board.calls.empty(), 3000);
 
-        QVERIFY(window->close());
-        board.calls.clear();
+        QVERIFY(shown.form()->close());
+        shown.board.calls.clear();
         QTest::qWait(1500);
-        QVERIFY2(board.calls.empty(), "the board was read after the window closed");
-        QVERIFY(window.isNull());
+        QVERIFY2(shown.board.calls.empty(), "the board was read after the window closed");
+        QCOMPARE(shown.form(), nullptr);
         QCOMPARE(Form1, nullptr);
     }
 };

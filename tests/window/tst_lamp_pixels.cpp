@@ -1,20 +1,22 @@
 // Each lamp in the shown window must look exactly as its owner's painting drawn straight onto
-// what lies under it: lit and unlit, after the board changes it, and after a change of the
-// box's palette, font or size or of the ground under its corners. Runs at any device pixel
-// ratio; the test command runs it at 1, 1.5 and 2.
-#include "Unit1.h"
-
-#include "fake_board.h"
+// what lies under it: lit and unlit, after the board changes it, after a change of the box's
+// palette, font or size, of the ground under its corners or of the desktop's look, and both
+// in the paint right after the change and once its new pixels are kept. Runs at any device
+// pixel ratio; the test command runs it at 1, 1.5 and 2.
+#include "desktop_change.h"
 #include "indicator_box.h"
-#include "registers.h"
+#include "shown_form.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
-using tarvel::testing::FakeBoard;
+using tarvel::testing::DesktopChange;
+using tarvel::testing::DesktopLook;
+using tarvel::testing::ShownForm;
 
 namespace {
 
@@ -31,6 +33,10 @@ enum class Change {
     Font,
     Size,
     PanelGradient, // what shows through the lamps' corners and edges
+    DarkScheme,    // the desktop's, for the whole application
+    HighContrastScheme,
+    DesktopFont,
+    DesktopStyle,
 };
 
 } // namespace
@@ -40,28 +46,15 @@ Q_DECLARE_METATYPE(Change)
 class tst_LampPixels : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeBoard> board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ShownForm> shown_;
+    std::optional<DesktopChange> desktop_;
 
-    void tick(std::uint32_t isoInputs, std::uint32_t lvttl) {
-        board_->registers = {{tarvel::IsoInputReg, isoInputs}, {tarvel::LvttlDataReg, lvttl}};
-        form_->InputReadTimerTimer();
-    }
-
-    QList<IndicatorBox*> boxes() const { return form_->findChildren<IndicatorBox*>(); }
+    QList<IndicatorBox*> boxes() const { return shown_->form()->findChildren<IndicatorBox*>(); }
 
     // Where a box lies in the window's pixels.
     QRect pixelsOf(const QWidget& box, qreal ratio) const {
-        const QRectF area(box.mapTo(form_.get(), QPoint(0, 0)), box.size());
+        const QRectF area(box.mapTo(shown_->form(), QPoint(0, 0)), box.size());
         return QRectF(area.topLeft() * ratio, area.size() * ratio).toRect();
-    }
-
-    void openWindow() {
-        form_.reset();
-        board_ = std::make_unique<FakeBoard>();
-        form_ = std::make_unique<TForm1>(board_->driver(), [](const QString&) {});
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
 
     void apply(Change change) {
@@ -69,12 +62,11 @@ class tst_LampPixels : public QObject {
         case Change::Nothing:
             break;
         case Change::Inverted:
-            tick(~IsoPattern & 0xffff, ~LvttlPattern & 0xff);
+            shown_->tick(~IsoPattern & 0xffff, ~LvttlPattern & 0xff);
             break;
         case Change::InvertedAndBack:
-            tick(~IsoPattern & 0xffff, ~LvttlPattern & 0xff);
-            form_->grab();
-            tick(IsoPattern, LvttlPattern);
+            shown_->tick(~IsoPattern & 0xffff, ~LvttlPattern & 0xff);
+            shown_->tick(IsoPattern, LvttlPattern);
             break;
         case Change::Outline:
             for (IndicatorBox* box : boxes()) {
@@ -109,43 +101,34 @@ class tst_LampPixels : public QObject {
                 panel.setAutoFillBackground(true);
             }
             break;
+        case Change::DarkScheme:
+            desktop_.emplace(DesktopLook::DarkScheme);
+            break;
+        case Change::HighContrastScheme:
+            desktop_.emplace(DesktopLook::HighContrastScheme);
+            break;
+        case Change::DesktopFont:
+            desktop_.emplace(DesktopLook::Font);
+            break;
+        case Change::DesktopStyle:
+            desktop_.emplace(DesktopLook::Style);
+            break;
         }
     }
 
-private slots:
-    void cleanupTestCase() {
-        form_.reset();
-        board_.reset();
-    }
-
-    void lampsLookAsPaintedStraight_data() {
-        QTest::addColumn<Change>("change");
-        QTest::newRow("as first painted") << Change::Nothing;
-        QTest::newRow("board inverted") << Change::Inverted;
-        QTest::newRow("board inverted and back") << Change::InvertedAndBack;
-        QTest::newRow("outline and text colours") << Change::Outline;
-        QTest::newRow("font") << Change::Font;
-        QTest::newRow("size") << Change::Size;
-        QTest::newRow("gradient under the corners") << Change::PanelGradient;
-    }
-    void lampsLookAsPaintedStraight() {
-        QFETCH(Change, change);
-        openWindow();
-        tick(IsoPattern, LvttlPattern);
-        form_->grab(); // the lamps' first look
-        apply(change);
-
+    // The window as shown against the owner's painting, handed a canvas as the box hands it,
+    // over the window drawn without the boxes.
+    void compareWithPaintedStraight() {
+        TForm1& form = *shown_->form();
         const QList<IndicatorBox*> lamps = boxes();
         QCOMPARE(lamps.size(), 20);
-        const QImage shown = form_->grab().toImage();
+        const QImage shown = form.grab().toImage();
         const qreal ratio = shown.devicePixelRatio();
 
-        // The owner's painting, handed a canvas as the box hands it, over the window drawn
-        // without the boxes.
         for (IndicatorBox* box : lamps) {
             box->hide();
         }
-        QImage straight = form_->grab().toImage();
+        QImage straight = form.grab().toImage();
         for (IndicatorBox* box : lamps) {
             box->show();
         }
@@ -153,9 +136,9 @@ private slots:
             QPainter canvas(&straight);
             for (IndicatorBox* box : lamps) {
                 canvas.save();
-                canvas.translate(box->mapTo(form_.get(), QPoint(0, 0)));
+                canvas.translate(box->mapTo(&form, QPoint(0, 0)));
                 canvas.setFont(box->font());
-                canvas.setBrush(box->palette().color(QPalette::Window));
+                canvas.setBrush(box->palette().color(QPalette::Button));
                 canvas.setClipRect(box->rect());
                 emit box->paint(canvas, box->rect());
                 canvas.restore();
@@ -167,13 +150,51 @@ private slots:
             const QRect pixels = pixelsOf(*box, ratio);
             QVERIFY(shown.rect().contains(pixels));
             QVERIFY2(shown.copy(pixels) == straight.copy(pixels), qPrintable(box->objectName()));
-            lit += box->accessibleValue() == QLatin1String("1") ? 1 : 0;
+            lit += box->isLit() ? 1 : 0;
         }
         // Both looks are compared.
         QVERIFY(lit > 0 && lit < lamps.size());
     }
 
-    // A partial repaint shows the part of the whole lamp that it covers, lit and unlit.
+private slots:
+    void init() { shown_ = std::make_unique<ShownForm>(); }
+    void cleanup() {
+        shown_.reset();
+        desktop_.reset();
+    }
+
+    void runsAtTheAskedRatio() {
+        QCOMPARE(shown_->form()->devicePixelRatioF(), ShownForm::askedRatio());
+    }
+
+    void lampsLookAsPaintedStraight_data() {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("as first painted") << Change::Nothing;
+        QTest::newRow("board inverted") << Change::Inverted;
+        QTest::newRow("board inverted and back") << Change::InvertedAndBack;
+        QTest::newRow("outline and text colours") << Change::Outline;
+        QTest::newRow("font") << Change::Font;
+        QTest::newRow("size") << Change::Size;
+        QTest::newRow("gradient under the corners") << Change::PanelGradient;
+        QTest::newRow("desktop's dark scheme") << Change::DarkScheme;
+        QTest::newRow("desktop's high-contrast scheme") << Change::HighContrastScheme;
+        QTest::newRow("desktop's font") << Change::DesktopFont;
+        QTest::newRow("desktop's style") << Change::DesktopStyle;
+    }
+    void lampsLookAsPaintedStraight() {
+        QFETCH(Change, change);
+        shown_->tick(IsoPattern, LvttlPattern); // the lamps' first look, painted and kept
+        apply(change);
+        compareWithPaintedStraight();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        ShownForm::settle(); // the new look kept
+        compareWithPaintedStraight();
+    }
+
+    // A repaint of part of a box shows that part of the whole lamp, lit and unlit, and
+    // touches nothing outside it.
     void aPartialRepaintShowsItsPartOfTheLamp_data() {
         QTest::addColumn<bool>("lit");
         QTest::newRow("unlit") << false;
@@ -181,16 +202,32 @@ private slots:
     }
     void aPartialRepaintShowsItsPartOfTheLamp() {
         QFETCH(bool, lit);
-        openWindow();
-        tick(lit ? 0xffff : 0, 0);
-        IndicatorBox& box = *form_->findChild<IndicatorBox*>("IIPaintBox0");
-        const QImage whole = box.grab().toImage();
+        shown_->tick(lit ? 0xffff : 0, 0);
+        IndicatorBox& box = *shown_->control<IndicatorBox>("IIPaintBox0");
+        const qreal ratio = box.devicePixelRatioF();
+        const auto rendered = [&](const QRegion& part) {
+            QImage image((QSizeF(box.size()) * ratio).toSize(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::magenta);
+            // A region's corner is drawn at the offset given.
+            box.render(&image, part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+            return image;
+        };
+        const QImage whole = rendered(QRegion());
+        // The top right quarter, as when another window uncovers it.
         const QRect part(box.width() / 2, 0, box.width() - box.width() / 2, box.height() / 2);
-        const QImage half = box.grab(part).toImage();
-        const qreal ratio = whole.devicePixelRatio();
+        const QImage partly = rendered(part);
         const QRect pixels =
             QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio).toRect();
-        QCOMPARE(half, whole.copy(pixels));
+        QCOMPARE(partly.copy(pixels), whole.copy(pixels));
+        for (int y = 0; y < partly.height(); ++y) {
+            for (int x = 0; x < partly.width(); ++x) {
+                if (!pixels.contains(x, y)) {
+                    QVERIFY2(partly.pixelColor(x, y) == QColor(Qt::magenta),
+                             qPrintable(QString("pixel %1, %2 outside the part").arg(x).arg(y)));
+                }
+            }
+        }
     }
 };
 

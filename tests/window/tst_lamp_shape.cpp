@@ -1,12 +1,9 @@
 // One lamp, pixel by pixel, as painted on the real TForm1: the worked-out shape and nothing
 // else, its four corners alike, its text where the font's own metrics put it, and the text's
-// cell filled. Runs at any device pixel ratio; the test command runs it at 1 and at 2.
-#include "Unit1.h"
-
-#include "fake_board.h"
-#include "find_control.h"
+// cell filled. Runs at any whole device pixel ratio, drawn in the screen's own pixels rather
+// than enlarged; the test command runs it at 1 and at 2.
 #include "lamp_geometry.h"
-#include "registers.h"
+#include "shown_form.h"
 
 #include <QPainter>
 #include <QTest>
@@ -95,13 +92,11 @@ class tst_LampShape : public QObject {
     Q_OBJECT
 
 private:
-    tarvel::testing::FakeBoard board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<tarvel::testing::ShownForm> shown_;
 
     PaintedLamp paint(bool lit) {
-        board_.registers = {{tarvel::IsoInputReg, lit ? 1u : 0u}};
-        form_->InputReadTimerTimer();
-        auto* box = findControl<QWidget>(form_.get(), "IIPaintBox0");
+        shown_->tick(lit ? 1u : 0u);
+        auto* box = shown_->control<QWidget>("IIPaintBox0");
         const QString text = lit ? "1" : "0";
         // In a 17 x 17 box the text's cell starts at 9 - w div 2, 7 - h div 2, in the metrics
         // of the font actually in use.
@@ -114,24 +109,24 @@ private:
         const int r = qRound(painted.ratio);
         painted.cell = QRect((9 - w / 2) * r, (7 - h / 2) * r, w * r, h * r);
         painted.fill = lit ? Green : White;
-        painted.outline = QColor(form_->palette().color(QPalette::Dark).rgb());
-        painted.face = QColor(form_->palette().color(QPalette::Button).rgb());
+        painted.outline = QColor(shown_->form()->palette().color(QPalette::Dark).rgb());
+        painted.face = QColor(shown_->form()->palette().color(QPalette::Button).rgb());
         painted.text = White;
         return painted;
     }
 
 private slots:
-    void init() {
-        form_ = std::make_unique<TForm1>(board_.driver(), [](const QString&) {});
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-    void cleanup() { form_.reset(); }
+    void init() { shown_ = std::make_unique<tarvel::testing::ShownForm>(); }
+    void cleanup() { shown_.reset(); }
 
-    void ratioIsWhole() {
-        // The pixel checks below work in whole device pixels.
-        const qreal ratio = form_->devicePixelRatioF();
+    // The pixel checks below work in whole device pixels, at the ratio the run asks for, and
+    // the window is drawn in as many.
+    void ratioIsWholeAndAsAsked() {
+        TForm1& form = *shown_->form();
+        const qreal ratio = form.devicePixelRatioF();
+        QCOMPARE(ratio, tarvel::testing::ShownForm::askedRatio());
         QCOMPARE(ratio, qreal(qRound(ratio)));
+        QCOMPARE(form.grab().toImage().size(), form.size() * qRound(ratio));
     }
 
     void lampIsTheWorkedOutShape_data() {
@@ -235,7 +230,7 @@ private slots:
     // same text drawn by the same font at that corner on a scratch image.
     void textSitsWhereTheFontPutsIt() {
         const PaintedLamp lamp = paint(true);
-        const auto* box = findControl<QWidget>(form_.get(), "IIPaintBox0");
+        const auto* box = shown_->control<QWidget>("IIPaintBox0");
         QImage scratch(lamp.image.size(), QImage::Format_RGB32);
         scratch.setDevicePixelRatio(lamp.ratio);
         scratch.fill(Qt::black);

@@ -1,11 +1,6 @@
 // The lamps as painted, and the window's handlers as the user and the timer drive them, on
 // the real TForm1 with a fake board behind it.
-#include "Unit1.h"
-
-#include "fake_board.h"
-#include "find_control.h"
-#include "indicator_box.h"
-#include "registers.h"
+#include "shown_form.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -14,7 +9,7 @@
 
 #include <memory>
 
-using tarvel::testing::FakeBoard;
+using tarvel::testing::ShownForm;
 using tarvel::testing::writeByteCall;
 
 namespace {
@@ -42,35 +37,22 @@ class tst_Lamps : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeBoard> board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ShownForm> shown_;
 
     void makeForm(std::uint32_t boardCount) {
-        form_.reset();
-        board_.reset();
-        board_ = std::make_unique<FakeBoard>();
-        board_->boardCount = boardCount;
-        form_ = std::make_unique<TForm1>(board_->driver(), [](const QString&) {});
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        board_->calls.clear();
+        shown_.reset();
+        shown_ = std::make_unique<ShownForm>(boardCount);
+        shown_->board.calls.clear();
     }
 
-    template <typename T> T* control(const QString& name) {
-        return findControl<T>(form_.get(), name);
-    }
-
-    void tick(std::uint32_t isoInputs, std::uint32_t lvttl) {
-        board_->registers = {{tarvel::IsoInputReg, isoInputs}, {tarvel::LvttlDataReg, lvttl}};
-        form_->InputReadTimerTimer();
-    }
+    template <typename T> T* control(const QString& name) { return shown_->control<T>(name); }
 
     // The lamps showing "1", read off the pixels of the grabbed window.
     QStringList litLamps() {
-        const QImage window = form_->grab().toImage();
+        const QImage window = shown_->form()->grab().toImage();
         QStringList lit;
         for (const QString& name : lampNames()) {
-            const QPoint at = control<QWidget>(name)->mapTo(form_.get(), FillPoint);
+            const QPoint at = control<QWidget>(name)->mapTo(shown_->form(), FillPoint);
             const QColor colour = window.pixelColor(at);
             if (colour == Green) {
                 lit << name;
@@ -83,10 +65,7 @@ private:
     }
 
 private slots:
-    void cleanup() {
-        form_.reset();
-        board_.reset();
-    }
+    void cleanup() { shown_.reset(); }
 
     void lampsShowTheBitsRead_data() {
         QTest::addColumn<quint32>("isoInputs");
@@ -107,7 +86,7 @@ private slots:
         QFETCH(quint32, lvttl);
         QFETCH(QStringList, lit);
         makeForm(1);
-        tick(isoInputs, lvttl);
+        shown_->tick(isoInputs, lvttl);
         QCOMPARE(litLamps(), lit);
     }
 
@@ -124,83 +103,22 @@ private slots:
         QFETCH(quint32, boardCount);
         QFETCH(QStringList, lit);
         makeForm(boardCount);
-        tick(0xFFFF0002, 0xFFFFFF11);
+        shown_->tick(0xFFFF0002, 0xFFFFFF11);
         QCOMPARE(litLamps(), lit);
-        QCOMPARE(board_->calls.size(), boardCount == 0 ? 0u : 2u);
-    }
-
-    void everyLampIsDrawnAsLaidOut() {
-        makeForm(1);
-        tick(0x0001, 0);
-        // The whole lamp for a 17 x 17 box: outline from (1, 1) to (15, 15), fill inside,
-        // the box's own colour outside.
-        const QImage box = control<QWidget>("IIPaintBox0")->grab().toImage();
-        const QRgb outline = form_->palette().color(QPalette::Dark).rgb();
-        const QRgb face = form_->palette().color(QPalette::Button).rgb();
-        QCOMPARE(box.pixel(0, 8), face);
-        QCOMPARE(box.pixel(1, 8), outline);
-        QCOMPARE(box.pixel(15, 8), outline);
-        QCOMPARE(box.pixel(16, 8), face);
-        QCOMPARE(box.pixel(8, 15), outline);
-        QCOMPARE(box.pixel(2, 8), Green.rgb());
-        QCOMPARE(box.pixel(14, 8), Green.rgb());
-        QCOMPARE(box.pixel(1, 1), face); // the rounded corner
-        // The text "1" is drawn in white over the fill; smoothed edges aside, some of its
-        // pixels are far lighter than the green.
-        bool whiteText = false;
-        for (int x = 4; x < 13; ++x) {
-            for (int y = 2; y < 15; ++y) {
-                whiteText = whiteText || qRed(box.pixel(x, y)) > 200;
-            }
-        }
-        QVERIFY(whiteText);
-    }
-
-    void partialRepaintClipsTheLamp() {
-        makeForm(1);
-        tick(0x0001, 0);
-        auto* box = control<QWidget>("IIPaintBox0");
-        QImage image(box->size(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        // Only the top half is repainted, as when another window uncovers it.
-        box->render(&image, QPoint(), QRegion(0, 0, 17, 9), QWidget::DrawChildren);
-        QCOMPARE(image.pixel(3, 7), Green.rgb()); // a fitted lamp would end here with an outline
-        QCOMPARE(image.pixel(1, 7), form_->palette().color(QPalette::Dark).rgb());
-        QCOMPARE(image.pixel(3, 9), QColor(Qt::magenta).rgb()); // outside the repaint
-    }
-
-    void tickRepaintsEveryLamp() {
-        makeForm(1);
-        QCoreApplication::processEvents();
-        QMap<QObject*, int> paints;
-        struct Counter : QObject {
-            QMap<QObject*, int>* paints;
-            bool eventFilter(QObject* watched, QEvent* event) override {
-                if (event->type() == QEvent::Paint) {
-                    ++(*paints)[watched];
-                }
-                return false;
-            }
-        } counter;
-        counter.paints = &paints;
-        for (const QString& name : lampNames()) {
-            control<QWidget>(name)->installEventFilter(&counter);
-        }
-        form_->InputReadTimerTimer();
-        QTRY_COMPARE(paints.size(), 20);
+        QCOMPARE(shown_->board.calls.size(), boardCount == 0 ? 0u : 2u);
     }
 
     void withoutABoardTheLvttlLampsFollowTheButtons() {
         makeForm(0);
         QTest::mouseClick(control<QPushButton>("lvttlSetButton2"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>("lvttlSetButton1"), Qt::LeftButton);
-        form_->InputReadTimerTimer();
+        shown_->tick();
         QCOMPARE(litLamps(), (QStringList{"lvttlPaintBox1", "lvttlPaintBox2"}));
         QTest::mouseClick(control<QPushButton>("lvttlClearButton2"), Qt::LeftButton);
         QTest::mouseClick(control<QToolButton>("IOGroupOutputButton0"), Qt::LeftButton);
-        form_->InputReadTimerTimer();
+        shown_->tick();
         QCOMPARE(litLamps(), QStringList{"lvttlPaintBox1"});
-        QVERIFY(board_->calls.empty());
+        QVERIFY(shown_->board.calls.empty());
     }
 
     void buttonsWriteTheirLine_data() {
@@ -220,10 +138,10 @@ private slots:
         QFETCH(QString, button);
         QFETCH(quint32, written);
         makeForm(1);
-        tick(0, 0xCC);
-        board_->calls.clear();
+        shown_->tick(0, 0xCC);
+        shown_->board.calls.clear();
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-        QCOMPARE(board_->calls, std::vector{writeByteCall(0, tarvel::LvttlDataReg, written)});
+        QCOMPARE(shown_->board.calls, std::vector{writeByteCall(0, tarvel::LvttlDataReg, written)});
     }
 
     // A press that the user takes back by releasing outside the control is no click: the
@@ -237,34 +155,26 @@ private slots:
     void pressReleasedOutsideDoesNothing() {
         QFETCH(QString, name);
         makeForm(1);
-        tick(0, 0x02);
-        board_->calls.clear();
+        shown_->tick(0, 0x02);
+        shown_->board.calls.clear();
         auto* button = control<QAbstractButton>(name);
         const QPoint outside(button->width() + 10, button->height() / 2);
         QTest::mousePress(button, Qt::LeftButton);
         QTest::mouseMove(button, outside);
         QTest::mouseRelease(button, Qt::LeftButton, {}, outside);
-        QVERIFY(board_->calls.empty());
+        QVERIFY(shown_->board.calls.empty());
         // The same control still drives the board when the click is completed inside it.
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(board_->calls.size(), 1u);
-    }
-
-    void closingTheWindowCallsNothing() {
-        makeForm(1);
-        tick(0x0002, 0x11);
-        board_->calls.clear();
-        form_->close();
-        form_.reset();
-        QVERIFY(board_->calls.empty());
+        QCOMPARE(shown_->board.calls.size(), 1u);
     }
 
     void togglesWriteTheDirection() {
         makeForm(1);
         const auto clickAndExpect = [&](const char* toggle, std::uint32_t direction) {
-            board_->calls.clear();
+            shown_->board.calls.clear();
             QTest::mouseClick(control<QToolButton>(toggle), Qt::LeftButton);
-            QCOMPARE(board_->calls, std::vector{writeByteCall(0, tarvel::LvttlDirReg, direction)});
+            QCOMPARE(shown_->board.calls,
+                     std::vector{writeByteCall(0, tarvel::LvttlDirReg, direction)});
         };
         clickAndExpect("IOGroupOutputButton0", 0x01);
         clickAndExpect("IOGroupOutputButton0", 0x01); // already down: written again

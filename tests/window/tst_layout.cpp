@@ -1,11 +1,11 @@
 // The window as laid out: every control where the layout puts it, the toggles' pairing, and
 // start-up, on the real TForm1 with a fake board behind it.
-#include "Unit1.h"
-
-#include "fake_board.h"
-#include "find_control.h"
+#include "desktop_change.h"
+#include "shown_form.h"
 #include "under_wine.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,7 +17,7 @@
 #include <iterator>
 #include <memory>
 
-using tarvel::testing::FakeBoard;
+using tarvel::testing::ShownForm;
 
 namespace {
 
@@ -127,21 +127,10 @@ class tst_Layout : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakeBoard> board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ShownForm> shown_;
+    TForm1* form_ = nullptr;
 
-    void makeForm() {
-        form_.reset();
-        board_.reset();
-        board_ = std::make_unique<FakeBoard>();
-        form_ = std::make_unique<TForm1>(board_->driver(), [](const QString& text) {
-            QFAIL(qPrintable("unexpected message: " + text));
-        });
-    }
-
-    template <typename T> T* control(const QString& name) {
-        return findControl<T>(form_.get(), name);
-    }
+    template <typename T> T* control(const QString& name) { return shown_->control<T>(name); }
 
     QList<QRect> allGeometries() {
         QList<QRect> geometries;
@@ -155,13 +144,13 @@ private:
 
 private slots:
     void init() {
-        makeForm();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        shown_ = std::make_unique<ShownForm>(
+            1, [](const QString& text) { QFAIL(qPrintable("unexpected message: " + text)); });
+        form_ = shown_->form();
     }
     void cleanup() {
-        form_.reset();
-        board_.reset();
+        shown_.reset();
+        form_ = nullptr;
     }
 
     void controlsAsLaidOut_data() {
@@ -209,10 +198,43 @@ private slots:
         QCOMPARE(font.pixelSize(), 11);
         const bool segoe = expected.font == Font::Bold || expected.font == Font::White ||
                            expected.font == Font::Text;
-        QCOMPARE(font.family(), QString(segoe ? "Segoe UI" : "MS Sans Serif"));
+        // The layout's family where this machine has it, else one that it has: the font names
+        // the family it is drawn in.
+        const QString layoutFamily = segoe ? "Segoe UI" : "MS Sans Serif";
+        if (QFontDatabase::families().contains(layoutFamily)) {
+            QCOMPARE(font.family(), layoutFamily);
+        }
+        QCOMPARE(QFontInfo(font).family(), font.family());
         QCOMPARE(font.bold(), expected.font == Font::Bold);
         const QColor textColour = widget->palette().color(QPalette::WindowText);
         QCOMPARE(textColour == QColor(Qt::white), expected.font == Font::White);
+    }
+
+    // The window's face is the button face, and its captions the window text, of whatever
+    // scheme the desktop changes to while the panel runs.
+    void theWindowFollowsTheDesktopsScheme_data() {
+        QTest::addColumn<tarvel::testing::DesktopLook>("look");
+        QTest::newRow("dark") << tarvel::testing::DesktopLook::DarkScheme;
+        QTest::newRow("high contrast") << tarvel::testing::DesktopLook::HighContrastScheme;
+    }
+    void theWindowFollowsTheDesktopsScheme() {
+        QFETCH(tarvel::testing::DesktopLook, look);
+        const tarvel::testing::DesktopChange changed(look);
+        const QPalette scheme = tarvel::testing::schemeOf(look);
+        ShownForm::settle();
+        const QImage shot = form_->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const auto at = [&](const QPoint& point) {
+            return shot.pixelColor(point * ratio);
+        };
+        // Beside the panels, and inside one between its rows.
+        QCOMPARE(at({2, 2}), scheme.color(QPalette::Button));
+        QCOMPARE(at(control<QWidget>("IsolatedInputPanel")->mapTo(form_, QPoint(30, 150))),
+                 scheme.color(QPalette::Button));
+        for (const QLabel* label : form_->findChildren<QLabel*>()) {
+            QCOMPARE(label->palette().color(label->foregroundRole()),
+                     scheme.color(QPalette::WindowText));
+        }
     }
 
     void windowHoldsNoOtherControls() {
@@ -281,7 +303,7 @@ private slots:
         QStringList chain;
         auto* widget = control<QWidget>("lvttlSetButton0");
         do {
-            if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget != form_.get()) {
+            if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget != form_) {
                 chain << widget->objectName();
             }
             widget = widget->nextInFocusChain();
@@ -312,15 +334,12 @@ private slots:
         QFETCH(bool, messageShown);
         QFETCH(quint32, cardIndex);
 
-        form_.reset();
-        board_.reset();
-        board_ = std::make_unique<FakeBoard>();
-        board_->boardCount = boardCount;
+        cleanup();
         CardIndex = 12345;
         std::vector<ShownMessage> shown;
         // The window is still being made while the message is up; it is the one top-level
         // TForm1 there is.
-        form_ = std::make_unique<TForm1>(board_->driver(), [&](const QString& text) {
+        shown_ = std::make_unique<ShownForm>(boardCount, [&](const QString& text) {
             TForm1* creating = nullptr;
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 creating = creating ? creating : qobject_cast<TForm1*>(top);
@@ -329,6 +348,7 @@ private slots:
             auto* timer = creating->findChild<QTimer*>("InputReadTimer");
             shown.push_back({text, creating->isVisible(), timer->isActive()});
         });
+        form_ = shown_->form();
 
         QCOMPARE(shown.size(), messageShown ? 1u : 0u);
         if (messageShown) {
@@ -338,7 +358,7 @@ private slots:
         }
         QCOMPARE(CardIndex, cardIndex);
         QVERIFY(control<QTimer>("InputReadTimer")->isActive());
-        QCOMPARE(board_->calls, std::vector{tarvel::testing::getNumCardsCall()});
+        QCOMPARE(shown_->board.calls, std::vector{tarvel::testing::getNumCardsCall()});
     }
 
     void startUpMessageIsAModalBoxWithOneOk() {

@@ -2,12 +2,7 @@
 // the controls drawn inside it (labels, indicator boxes, toggles), but not the push buttons,
 // whose rectangles the tick leaves out; the toolkit still repaints them whenever they are
 // uncovered, hovered, pressed or asked to.
-#include "Unit1.h"
-
-#include "fake_board.h"
-#include "find_control.h"
-#include "indicator_box.h"
-#include "registers.h"
+#include "shown_form.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -19,7 +14,7 @@
 #include <map>
 #include <memory>
 
-using tarvel::testing::FakeBoard;
+using tarvel::testing::ShownForm;
 
 namespace {
 
@@ -53,34 +48,21 @@ protected:
     }
 };
 
-// Lets the toolkit carry out every repaint asked for so far.
-void settle() {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::processEvents();
-    }
-}
-
 } // namespace
 
 class tst_Repaint : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeBoard> board_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ShownForm> shown_;
     std::unique_ptr<PaintLog> log_;
 
-    template <typename T> T* control(const QString& name) {
-        return findControl<T>(form_.get(), name);
-    }
-
-    void tick(std::uint32_t isoInputs) {
-        board_->registers = {{tarvel::IsoInputReg, isoInputs}, {tarvel::LvttlDataReg, 0}};
-        form_->InputReadTimerTimer();
-        settle();
-    }
+    template <typename T> T* control(const QString& name) { return shown_->control<T>(name); }
 
     // What the window shows now: the toolkit's picture of it, not a fresh rendering.
-    QImage onScreen() { return form_->screen()->grabWindow(form_->winId()).toImage(); }
+    QImage onScreen() {
+        TForm1& form = *shown_->form();
+        return form.screen()->grabWindow(form.winId()).toImage();
+    }
 
     QStringList expectedAfterATick() {
         QStringList names(std::begin(PanelNames), std::end(PanelNames));
@@ -97,21 +79,17 @@ class tst_Repaint : public QObject {
 
 private slots:
     void init() {
-        board_ = std::make_unique<FakeBoard>();
-        form_ = std::make_unique<TForm1>(board_->driver(), [](const QString&) {});
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        settle();
-        log_ = std::make_unique<PaintLog>(form_.get());
+        shown_ = std::make_unique<ShownForm>();
+        ShownForm::settle();
+        log_ = std::make_unique<PaintLog>(shown_->form());
     }
     void cleanup() {
         log_.reset();
-        form_.reset();
-        board_.reset();
+        shown_.reset();
     }
 
     void aTickRepaintsThePanelsAndWhatIsDrawnInThem() {
-        tick(0);
+        shown_->tick(0);
         const QStringList expected = expectedAfterATick();
         QCOMPARE(expected.size(), 3 + 23 + 20 + 4); // panels, labels, lamps, toggles
         QCOMPARE(log_->names(), expected);
@@ -127,11 +105,11 @@ private slots:
     }
 
     void aLampChangesWithinOneTick() {
-        const QPoint fill = control<QWidget>("IIPaintBox1")->mapTo(form_.get(), QPoint(3, 8)) *
-                            form_->devicePixelRatio();
-        tick(0x0002);
+        const QPoint fill = control<QWidget>("IIPaintBox1")->mapTo(shown_->form(), QPoint(3, 8)) *
+                            shown_->form()->devicePixelRatio();
+        shown_->tick(0x0002);
         QCOMPARE(onScreen().pixelColor(fill), QColor(0, 128, 0));
-        tick(0);
+        shown_->tick(0);
         QCOMPARE(onScreen().pixelColor(fill), QColor(Qt::white));
     }
 
@@ -150,7 +128,7 @@ private slots:
         const QPoint middle = button->rect().center();
         if (how == "released") {
             QTest::mousePress(button, Qt::LeftButton, {}, middle);
-            settle();
+            ShownForm::settle();
             log_->painted.clear();
             QTest::mouseRelease(button, Qt::LeftButton, {}, middle);
         } else if (how == "hovered") {
@@ -161,9 +139,9 @@ private slots:
             button->update();
         } else {
             // The whole window uncovered, as when another window above it goes away.
-            form_->update();
+            shown_->form()->update();
         }
-        settle();
+        ShownForm::settle();
         QVERIFY(log_->painted.count(button->objectName()) == 1);
         QCOMPARE(log_->painted[button->objectName()], QRegion(button->rect()));
         if (how == "pressed") {

@@ -1,0 +1,17 @@
+// The window's captioned controls that keep their pixels: each is repainted every tick but
+// drawn once, and copied after for as long as nothing it is drawn from changes. Each gets a
+// PixelCache keyed on what its class draws from that no change event announces; one whose
+// drawing depends on more is drawn every time.
+#pragma once
+
+class QLabel;
+class QToolButton;
+
+// Keyed on the text, alignment, indent, margin, word wrap and frame. Rich text and selectable
+// text are drawn every time (links under the mouse, the selection), and so is a mnemonic for a
+// buddy (underlined while Alt is held, in some styles).
+void cacheLabel(QLabel& label);
+
+// Keyed on the caption and the state the button shows: down, checked, under the mouse, with
+// the focus. Buttons with an icon, an arrow or a menu are drawn every time.
+void cacheToggle(QToolButton& toggle);
