@@ -13,15 +13,20 @@ namespace tarvel::testing {
 
 enum class DesktopLook { DarkScheme, HighContrastScheme, Font, Style };
 
-// Text, face, light, dark, mid, text of entry fields, their base; the button face is the face.
+// Text, button face, light, dark, mid, text of entry fields, their base; and windows a shade
+// apart from the button face, as some schemes have them.
 inline QPalette schemeOf(DesktopLook look) {
     if (look == DesktopLook::DarkScheme) {
-        return {QColor(0xe0, 0xe0, 0xe0), QColor(0x35, 0x35, 0x35), QColor(0x4a, 0x4a, 0x4a),
-                QColor(0x1e, 0x1e, 0x1e), QColor(0x28, 0x28, 0x28), QColor(0xe0, 0xe0, 0xe0),
-                QColor(0x19, 0x19, 0x19)};
+        QPalette dark(QColor(0xe0, 0xe0, 0xe0), QColor(0x35, 0x35, 0x35), QColor(0x4a, 0x4a, 0x4a),
+                      QColor(0x1e, 0x1e, 0x1e), QColor(0x28, 0x28, 0x28), QColor(0xe0, 0xe0, 0xe0),
+                      QColor(0x19, 0x19, 0x19));
+        dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        return dark;
     }
-    return {Qt::white, Qt::black,  Qt::white, QColor(0x00, 0xff, 0xff),
-            Qt::white, Qt::yellow, Qt::black};
+    QPalette highContrast(Qt::white, Qt::black, Qt::white, QColor(0x00, 0xff, 0xff), Qt::white,
+                          Qt::yellow, Qt::black);
+    highContrast.setColor(QPalette::Window, QColor(0x00, 0x00, 0x40));
+    return highContrast;
 }
 
 class DesktopChange {

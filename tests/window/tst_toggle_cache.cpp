@@ -7,6 +7,9 @@
 #include "pixel_cache.h"
 #include "shown_form.h"
 
+#include <QAbstractAnimation>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -63,7 +66,10 @@ class tst_ToggleCache : public QObject {
             QTest::mousePress(&toggle, Qt::LeftButton);
             break;
         case Change::UnderTheMouse:
-            QTest::mouseMove(&toggle, toggle.rect().center());
+            // The pointer moved as the user moves it; the platform tells the toggle in its own
+            // time.
+            QCursor::setPos(toggle.mapToGlobal(toggle.rect().center()));
+            QTRY_VERIFY(toggle.underMouse());
             break;
         case Change::Caption:
             toggle.setText("Set as Either");
@@ -142,8 +148,17 @@ private slots:
         QFETCH(QString, name);
         QFETCH(Change, change);
         QToolButton& toggle = *shown_->control<QToolButton>(name);
+        if (change == Change::UnderTheMouse &&
+            QGuiApplication::platformName() == QLatin1String("offscreen") &&
+            toggle.devicePixelRatioF() != 1) {
+            QSKIP("Qt's offscreen platform takes the pointer's place in device pixels for one in "
+                  "the window's own, and so misses the toggle");
+        }
         ShownForm::settle(); // kept as laid out
         apply(change, toggle);
+        // A style may animate a toggle from one look to the next (Windows' does where the
+        // desktop animates controls): its last look is the one to compare.
+        QTRY_VERIFY(toggle.findChildren<QAbstractAnimation*>().isEmpty());
         const QImage rightAfter = inWindow(toggle);
         ShownForm::settle();
         const QImage kept = inWindow(toggle);
