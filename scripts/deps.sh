@@ -40,7 +40,7 @@ TEST_PACKAGES=(ninja-build googletest libgtest-dev xvfb xdotool libxcb1-dev
 
 # The screen-reader test: the accessibility bus and its registry, a session bus of its own to
 # find them through, and the AT-SPI client library for Python that Orca reads the bus with.
-A11Y_TEST_PACKAGES=(at-spi2-core dbus-daemon python3-pyatspi)
+A11Y_TEST_PACKAGES=(at-spi2-core dbus-daemon python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)
 
 # What ./bench.sh needs besides the build: Google Benchmark, Valgrind to count instructions,
 # and a virtual display with a client library to watch it.

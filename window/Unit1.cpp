@@ -6,6 +6,7 @@
 #include "layout_fonts.h"
 #include "polling.h"
 #include "toggle_accessible.h"
+#include "window_accessible.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -61,6 +62,7 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
     , InputReadTimer(new QTimer(this)) {
     // Before the toggles exist, so that assistive technology never gets Qt's own for them.
     installToggleAccessible();
+    installWindowAccessible();
     setupUi(this);
     applyFonts();
     // The button face as a role, not a colour, so that it follows the desktop's scheme. The

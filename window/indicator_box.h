@@ -6,8 +6,8 @@
 // from, together with the box's size, pixel ratio, font and palette. So the box keeps its
 // pixels in a PixelCache keyed on that state, and a repaint copies them.
 //
-// To assistive technology a box is a read-only meter named after its line, whose value is
-// the text its lamp shows, "1" while it is lit and "0" otherwise, on a range from 0 to 1.
+// To assistive technology a box is its line's lamp (lamp_accessible.h), reading "1" while it
+// is lit and "0" otherwise.
 #pragma once
 
 #include <QWidget>

@@ -1,5 +1,7 @@
 #include "toggle_accessible.h"
 
+#include "accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QToolButton>
@@ -59,9 +61,5 @@ QAccessibleInterface* toggleAccessible(const QString& className, QObject* object
 } // namespace
 
 void installToggleAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(toggleAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<toggleAccessible>();
 }

@@ -1,28 +1,29 @@
 """The running panel as a screen reader sees it: over the AT-SPI bus, with pyatspi as Orca uses it.
 
-The test starts a virtual display and a session bus of its own (a display keeps the
-accessibility bus of the first session that used it), turns accessibility on through the bus's
-status as a screen reader does, starts the panel on a simulated board and steers the board with
-zeltix-sim.
+The test starts a session bus of its own on the display it was given (a display keeps the
+accessibility bus of the first session that used it, so it runs on a fresh one), turns
+accessibility on through the bus's status as a screen reader does, starts the panel on a
+simulated board and steers the board with zeltix-sim.
 
-Run with Debian's own Python 3, which is where python3-pyatspi installs the module:
-    /usr/bin/python3 screen_reader_test.py --panel PATH --sim PATH
+Run with Debian's own Python 3, which is where python3-pyatspi installs the module, on a
+display of its own:
+    sh tests/support/virtual_display.sh /usr/bin/python3 screen_reader_test.py \\
+        --panel PATH --sim PATH
 """
 
 import argparse
-import ctypes
-import ctypes.util
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import warnings
 
-from gi.repository import Gio, GLib
+from gi.repository import GLib
+
+# The shared module is imported from the source tree, which gets no bytecode files.
+sys.dont_write_bytecode = True
+import private_session
 
 LAMPS = [f"IN {n}" for n in range(16)] + [f"LVTTL {n}" for n in range(4)]
 VALUE_CHANGED = "object:property-change:accessible-value"
@@ -30,107 +31,6 @@ VALUE_CHANGED = "object:property-change:accessible-value"
 PATIENCE_S = 30
 
 PANEL = SIM = None
-
-
-def adopt_orphans():
-    """Makes this process the parent of whatever its children leave behind when they end (the
-    session bus starts the accessibility bus and registry), so that it can collect them."""
-    PR_SET_CHILD_SUBREAPER = 36
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
-
-
-def collect_orphans():
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        try:
-            pid, _ = os.waitpid(-1, os.WNOHANG)
-        except ChildProcessError:
-            return
-        if pid == 0:
-            time.sleep(0.05)
-
-
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-def request_close(display_name, window):
-    """Asks a window to close as a window manager's close button would, so that the panel ends
-    through its own event loop and the leak checker, where built in, sees a normal exit."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(XEvent)]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(display_name.encode())
-    if not display:
-        raise RuntimeError(f"cannot open display {display_name}")
-    event = XEvent()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = window
-    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    x11.XCloseDisplay(display)
-
-
-def start_display():
-    """An Xvfb on a display number it picks itself; returns the process and the display name."""
-    # Another server may hold a number whose lock file is gone; then this one cannot serve it.
-    # -noreset: by default an X server resets when its last client leaves, as the check below
-    # does, and refuses whoever connects meanwhile, as the panel would on a busy machine.
-    for _ in range(5):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as reported:
-            display = ":" + reported.readline().strip()
-        answers = subprocess.run(["xdotool", "getdisplaygeometry"], env={"DISPLAY": display},
-                                 capture_output=True).returncode == 0
-        if display != ":" and answers and xvfb.poll() is None:
-            return xvfb, display
-        print(f"display {display!r} would not serve (Xvfb status {xvfb.poll()}); another try",
-              file=sys.stderr)
-        xvfb.kill()
-        xvfb.wait()
-        time.sleep(0.5)
-    raise RuntimeError("no virtual display would start")
-
-
-def start_session_bus(env):
-    """A session bus of this test's own; returns the process and puts its address into env.
-
-    dbus-daemon itself rather than dbus-launch: dbus-launch's package would make every Qt
-    program started without a session bus launch one of its own, one that outlives it."""
-    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                            "--print-address"], env=env, stdout=subprocess.PIPE, text=True)
-    address = bus.stdout.readline().strip()
-    if not address:
-        bus.kill()
-        raise RuntimeError("dbus-daemon did not start")
-    env["DBUS_SESSION_BUS_ADDRESS"] = address
-    return bus
-
-
-def turn_accessibility_on():
-    """What a screen reader does at its start: set the bus's status to enabled."""
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, 10000, None)
 
 
 def pump_events(seconds=0.0):
@@ -167,30 +67,29 @@ def state_of(lamp):
     return "%g" % lamp.queryValue().currentValue
 
 
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
 class ScreenReaderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="tarvel-a11y-")
-        cls.env = {k: v for k, v in os.environ.items()
-                   if not k.startswith(("QT_LINUX_ACCESSIBILITY", "QT_ACCESSIBILITY", "AT_SPI",
-                                        "DBUS_", "NO_AT_BRIDGE"))}
-        cls.env.update(XDG_RUNTIME_DIR=cls.tmp, GSETTINGS_BACKEND="memory",
-                       QT_QPA_PLATFORM="xcb", ZELTIX_SIM_STATE=os.path.join(cls.tmp, "board.state"))
-        cls.xvfb = cls.bus = cls.panel = None
-        adopt_orphans()
+        cls.session = private_session.Session("tarvel-a11y-", SIM)
+        cls.env = cls.session.env
+        cls.sim = cls.session.sim
         try:
-            cls.xvfb, cls.env["DISPLAY"] = start_display()
-            cls.bus = start_session_bus(cls.env)
-            # pyatspi finds the accessibility bus through the session bus and the display.
+            cls.session.start_session_bus()
+            private_session.turn_accessibility_on(cls.env)
+            # pyatspi finds the accessibility bus through the session bus and the display, and
+            # reads them from the environment when it is imported.
             os.environ.clear()
             os.environ.update(cls.env)
-            turn_accessibility_on()
-            # Imported only now: it reads the environment when it connects.
             global pyatspi
             import pyatspi
 
             cls.sim("reset")
-            cls.panel = subprocess.Popen([PANEL], env=cls.env)
+            cls.panel = cls.session.start_panel(PANEL)
             cls.app = wait_for(cls.find_panel, "the panel on the accessibility bus")
             cls.lamps = wait_for(cls.find_lamps, "the twenty lamps on the bus")
         except BaseException:
@@ -199,43 +98,7 @@ class ScreenReaderTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        try:
-            ended_cleanly = cls.panel is None or cls.close_panel()
-        except Exception:
-            ended_cleanly = False
-        if cls.panel is not None and cls.panel.poll() is None:
-            cls.panel.kill()
-            cls.panel.wait()
-        if cls.bus is not None:
-            cls.bus.terminate()
-            cls.bus.wait()
-        if cls.xvfb is not None:
-            cls.xvfb.terminate()
-            cls.xvfb.wait()
-        collect_orphans()
-        shutil.rmtree(cls.tmp, ignore_errors=True)
-        if not ended_cleanly:
-            raise AssertionError(f"the panel did not end cleanly: {cls.panel.returncode}")
-
-    @classmethod
-    def close_panel(cls):
-        """Closes the window; true when the panel then ends normally, with status 0."""
-        if cls.panel.poll() is not None:
-            return False
-        window = subprocess.run(["xdotool", "search", "--pid", str(cls.panel.pid), "--name",
-                                 "^Tarvel Family Sample Program$"], env=cls.env,
-                                capture_output=True, text=True).stdout.split()
-        if window:
-            request_close(cls.env["DISPLAY"], int(window[0]))
-        try:
-            return cls.panel.wait(30) == 0
-        except subprocess.TimeoutExpired:
-            return False
-
-    @classmethod
-    def sim(cls, *args):
-        return subprocess.run([SIM, *args], env=cls.env, check=True, capture_output=True,
-                              text=True).stdout
+        cls.session.end()
 
     @classmethod
     def find_panel(cls):
@@ -278,7 +141,7 @@ class ScreenReaderTest(unittest.TestCase):
     def tearDown(self):
         self.assertIsNone(self.panel.poll(), "the panel ended during the test")
 
-    def test_every_lamp_reads_its_line_as_a_meter(self):
+    def test_every_lamp_reads_its_line_and_what_it_shows(self):
         self.sim("inputs", "0x8009")
         self.sim("lvttl", "2", "on")
         expected = self.lamps_agree_with_board()
@@ -286,7 +149,9 @@ class ScreenReaderTest(unittest.TestCase):
         for name, lamp in self.lamps.items():
             with self.subTest(lamp=name):
                 self.assertEqual(lamp.name, name)
-                self.assertEqual(lamp.getRoleName(), "progress bar")
+                self.assertEqual(lamp.getRoleName(), "paragraph")
+                self.assertIn("Text", pyatspi.listInterfaces(lamp))
+                self.assertEqual(text_of(lamp), expected[name])
                 self.assertIn("Value", pyatspi.listInterfaces(lamp))
                 value = lamp.queryValue()
                 self.assertEqual((value.minimumValue, value.maximumValue), (0.0, 1.0))
@@ -302,7 +167,7 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(state_of(lamp), "0")
         for name in ("IN 3", "IN 4"):
             print(f"read: role {self.lamps[name].getRoleName()!r}, name {name!r}, "
-                  f"state {state_of(self.lamps[name])!r}")
+                  f"text {text_of(self.lamps[name])!r}, state {state_of(self.lamps[name])!r}")
 
     def test_a_lamp_tells_of_a_change_and_only_then(self):
         self.sim("inputs", "0x00F0")

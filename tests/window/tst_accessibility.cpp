@@ -1,7 +1,8 @@
-// What a screen reader learns of the window: each lamp as a read-only meter named by its line,
-// with its value; each button by the line it drives; each toggle by its group, and that its
-// accessible action does what a click does. The events a lamp raises need a platform's bridge
-// (the offscreen platform has none): the AT-SPI test listens for them.
+// What a screen reader learns of the window: the window by its title and each panel as a group
+// by its caption; each lamp named by its line, reading what it shows; each button by the line
+// it drives; each toggle by its group, and that its accessible action does what a click does.
+// The events a lamp raises need a platform's bridge (the offscreen platform has none): the
+// AT-SPI test listens for them, and the Orca test hears what Orca makes of it all.
 #include "shown_form.h"
 
 #include <QAccessible>
@@ -9,6 +10,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 using tarvel::testing::writeByteCall;
 
@@ -19,7 +21,9 @@ private:
     std::unique_ptr<tarvel::testing::ShownForm> shown_;
 
     QAccessibleInterface* accessible(const QString& name) {
-        return QAccessible::queryAccessibleInterface(shown_->control<QWidget>(name));
+        QWidget* control =
+            name == shown_->form()->objectName() ? shown_->form() : shown_->control<QWidget>(name);
+        return QAccessible::queryAccessibleInterface(control);
     }
 
 private slots:
@@ -30,15 +34,26 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
+        // A screen reader takes the innermost window for the one the user is in, so the
+        // window is one and the panels are groups, named as the screen shows them.
+        QTest::newRow("Form1") << "Form1"
+                               << "Tarvel Family Sample Program" << int(QAccessible::Window);
+        QTest::newRow("IOGroupPanel0") << "IOGroupPanel0"
+                                       << "LVTTL I/O Group 0" << int(QAccessible::Grouping);
+        QTest::newRow("ioGroupPanel1") << "ioGroupPanel1"
+                                       << "LVTTL I/O Group 1" << int(QAccessible::Grouping);
+        QTest::newRow("IsolatedInputPanel") << "IsolatedInputPanel"
+                                            << "Isolated Inputs" << int(QAccessible::Grouping);
+        // A lamp is a piece of text, the "1" or "0" it shows.
         for (int n = 0; n < 16; ++n) {
             QTest::newRow(qPrintable(QString("IIPaintBox%1").arg(n)))
                 << QString("IIPaintBox%1").arg(n) << QString("IN %1").arg(n)
-                << int(QAccessible::ProgressBar);
+                << int(QAccessible::Paragraph);
         }
         for (int line = 0; line < 4; ++line) {
             const QString lvttl = QString("LVTTL %1").arg(line);
             QTest::newRow(qPrintable(QString("lvttlPaintBox%1").arg(line)))
-                << QString("lvttlPaintBox%1").arg(line) << lvttl << int(QAccessible::ProgressBar);
+                << QString("lvttlPaintBox%1").arg(line) << lvttl << int(QAccessible::Paragraph);
             QTest::newRow(qPrintable(QString("lvttlSetButton%1").arg(line)))
                 << QString("lvttlSetButton%1").arg(line) << "Set " + lvttl + " to 1"
                 << int(QAccessible::Button);
@@ -66,24 +81,58 @@ private slots:
         QCOMPARE(int(interface->role()), role);
     }
 
-    // A lamp is a read-only meter from 0 to 1; its value as a number and as text agree.
-    void lampIsAReadOnlyMeter() {
+    // Every focusable control sits in a group named by its panel's caption, and the window is
+    // the only window above it.
+    void buttonsAreInTheirPanelsGroupInTheWindow_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("group");
+        for (int line = 0; line < 4; ++line) {
+            const char* group = line < 2 ? "LVTTL I/O Group 0" : "LVTTL I/O Group 1";
+            for (const char* kind : {"lvttlSetButton", "lvttlClearButton"}) {
+                const QString button = kind + QString::number(line);
+                QTest::newRow(qPrintable(button)) << button << group;
+            }
+        }
+    }
+    void buttonsAreInTheirPanelsGroupInTheWindow() {
+        QFETCH(QString, button);
+        QFETCH(QString, group);
+        QAccessibleInterface* parent = accessible(button)->parent();
+        QVERIFY(parent != nullptr);
+        QCOMPARE(int(parent->role()), int(QAccessible::Grouping));
+        QCOMPARE(parent->text(QAccessible::Name), group);
+        QAccessibleInterface* window = parent->parent();
+        QVERIFY(window != nullptr);
+        QCOMPARE(int(window->role()), int(QAccessible::Window));
+        QCOMPARE(window->object(), shown_->form());
+    }
+
+    // A lamp's text is what it shows, "1" or "0", over the whole lamp on the screen, where a
+    // screen reader's review of the window finds it; its value is the same number on a range
+    // from 0 to 1; and neither can be changed from outside.
+    void lampReadsWhatItShows() {
         shown_->tick(0x0004);
-        for (const char* name : {"IIPaintBox2", "IIPaintBox3"}) {
+        for (const auto& [name, shown] : {std::pair{"IIPaintBox2", "1"}, {"IIPaintBox3", "0"}}) {
             QAccessibleInterface* lamp = accessible(name);
+            QAccessibleTextInterface* text = lamp->textInterface();
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->characterCount(), 1);
+            QCOMPARE(text->text(0, text->characterCount()), QString(shown));
+            QVERIFY(!lamp->rect().isEmpty());
+            QCOMPARE(text->characterRect(0), lamp->rect());
+            QCOMPARE(text->offsetAtPoint(lamp->rect().center()), 0);
+            QCOMPARE(lamp->text(QAccessible::Value), QString(shown));
             QAccessibleValueInterface* value = lamp->valueInterface();
             QVERIFY(value != nullptr);
             QCOMPARE(value->minimumValue().toInt(), 0);
             QCOMPARE(value->maximumValue().toInt(), 1);
-            QCOMPARE(value->currentValue().toString(), lamp->text(QAccessible::Value));
+            QCOMPARE(value->currentValue().toString(), QString(shown));
             QVERIFY(lamp->state().readOnly);
             // Setting it from outside changes nothing: the lamp shows the board.
-            const QVariant shown = value->currentValue();
-            value->setCurrentValue(1 - shown.toInt());
-            QCOMPARE(value->currentValue(), shown);
+            value->setCurrentValue(1 - value->currentValue().toInt());
+            QCOMPARE(value->currentValue().toString(), QString(shown));
+            QCOMPARE(text->text(0, text->characterCount()), QString(shown));
         }
-        QCOMPARE(accessible("IIPaintBox2")->text(QAccessible::Value), QString("1"));
-        QCOMPARE(accessible("IIPaintBox3")->text(QAccessible::Value), QString("0"));
     }
 
     void lampValuesFollowThePanelState() {
