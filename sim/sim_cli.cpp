@@ -210,7 +210,7 @@ std::string describeState(const SimState& state) {
 int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const ParsedCommand parsed = parseCommand(args);
     if (!parsed.command) {
-        err << "zeltix-sim: " << parsed.error << "\nTry \"zeltix-sim --help\".\n";
+        err << "zeltix-sim: " << parsed.error << "\nTry 'zeltix-sim --help'.\n";
         return ExitUsage;
     }
     switch (parsed.command->kind) {
