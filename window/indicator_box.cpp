@@ -65,7 +65,7 @@ IndicatorBox::IndicatorBox(QWidget* parent)
         return true;
     }();
     Q_UNUSED(installed);
-    new PixelCache(this, [this] { return PixelCache::Key(lit_); });
+    new PixelCache(this, [this] { return PixelCache::Key{{}, lit_ ? 1U : 0U}; });
 }
 
 void IndicatorBox::setLit(bool lit) {

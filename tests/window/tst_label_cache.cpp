@@ -34,6 +34,8 @@ enum class Change {
     Font,
     Height,
     Alignment,
+    Margin,
+    Frame,
     Disabled,
     ButtonFace, // the form's, which it fills under its panels
     TextColour,
@@ -94,6 +96,12 @@ class tst_LabelCache : public QObject {
             break;
         case Change::Alignment:
             label.setAlignment(Qt::AlignRight | Qt::AlignTop);
+            break;
+        case Change::Margin:
+            label.setMargin(2);
+            break;
+        case Change::Frame:
+            label.setFrameStyle(QFrame::Box | QFrame::Plain);
             break;
         case Change::Disabled:
             label.setEnabled(false);
@@ -254,6 +262,8 @@ private slots:
             {"font", {Change::Font}},
             {"height", {Change::Height}},
             {"alignment", {Change::Alignment}},
+            {"margin", {Change::Margin}},
+            {"frame", {Change::Frame}},
             {"disabled", {Change::Disabled}},
             {"button face", {Change::ButtonFace}},
             {"text colour", {Change::TextColour}},
@@ -298,6 +308,8 @@ private slots:
         plain->setFont(label.font());
         plain->setPalette(label.palette());
         plain->setAlignment(label.alignment());
+        plain->setMargin(label.margin());
+        plain->setFrameStyle(label.frameStyle());
         plain->setForegroundRole(label.foregroundRole());
         plain->setEnabled(label.isEnabled());
         plain->setGeometry(label.geometry());
