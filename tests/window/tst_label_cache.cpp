@@ -36,6 +36,7 @@ enum class Change {
     Alignment,
     Margin,
     Frame,
+    OtherFrame, // of the same width
     Disabled,
     ButtonFace, // the form's, which it fills under its panels
     TextColour,
@@ -102,6 +103,9 @@ class tst_LabelCache : public QObject {
             break;
         case Change::Frame:
             label.setFrameStyle(QFrame::Box | QFrame::Plain);
+            break;
+        case Change::OtherFrame:
+            label.setFrameStyle(QFrame::Panel | QFrame::Raised);
             break;
         case Change::Disabled:
             label.setEnabled(false);
@@ -264,6 +268,7 @@ private slots:
             {"alignment", {Change::Alignment}},
             {"margin", {Change::Margin}},
             {"frame", {Change::Frame}},
+            {"frame, then another as wide", {Change::Frame, Change::OtherFrame}},
             {"disabled", {Change::Disabled}},
             {"button face", {Change::ButtonFace}},
             {"text colour", {Change::TextColour}},
@@ -296,8 +301,13 @@ private slots:
         QFETCH(DesktopLook, desktop);
         QLabel& label = windowLabel(name);
         ShownForm::settle(); // kept as laid out
-        for (const Change change : changes) {
-            apply(change, label);
+        for (qsizetype step = 0; step < changes.size(); ++step) {
+            if (step > 0) {
+                // Each look painted and kept before the next change.
+                inWindowUnder(label);
+                ShownForm::settle();
+            }
+            apply(changes[step], label);
         }
         const DesktopChange changed(desktop);
         const QImage rightAfter = inWindowUnder(label);
