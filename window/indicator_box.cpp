@@ -10,7 +10,7 @@
 IndicatorBox::IndicatorBox(QWidget* parent)
     : QWidget(parent) {
     installLampAccessible();
-    new PixelCache(this, [this] { return PixelCache::Key(lit_); });
+    new PixelCache(this, [this] { return PixelCache::Key{{}, lit_ ? 1U : 0U}; });
 }
 
 void IndicatorBox::setLit(bool lit) {

@@ -122,7 +122,7 @@ bool paintedWhole(const QImage& pixels) {
 
 } // namespace
 
-PixelCache::PixelCache(QWidget* control, std::function<Key()> keyOf)
+PixelCache::PixelCache(QWidget* control, KeyOf keyOf)
     : QObject(control)
     , control_(control)
     , keyOf_(std::move(keyOf)) {
@@ -164,14 +164,14 @@ const PixelCache::Kept* PixelCache::find(const Key& key, const std::optional<QCo
 // rendered while it is being painted.
 bool PixelCache::paintKept() {
     QPainter painter(control_);
-    const Key key = keyOf_();
+    const std::optional<Key> now = keyOf_();
     const qreal ratio = control_->devicePixelRatioF();
-    if (!key.isValid() || !copiesExactly(painter, ratio)) {
+    if (!now || !copiesExactly(painter, ratio)) {
         return false;
     }
     // Only what blends into its background is kept drawn on it.
     const std::optional<QColor> ground = blends_ ? background(*control_) : std::nullopt;
-    if (const Kept* kept = find(key, ground, ratio); kept != nullptr) {
+    if (const Kept* kept = find(*now, ground, ratio); kept != nullptr) {
         painter.drawImage(QPointF(0, 0), kept->pixels);
         return true;
     }
@@ -184,13 +184,13 @@ bool PixelCache::paintKept() {
 
 void PixelCache::keep() {
     keepQueued_ = false;
-    const Key key = keyOf_();
+    const std::optional<Key> now = keyOf_();
     const qreal ratio = control_->devicePixelRatioF();
-    if (!key.isValid() || control_->size().isEmpty() ||
-        find(key, blends_ ? background(*control_) : std::nullopt, ratio) != nullptr) {
+    if (!now || control_->size().isEmpty() ||
+        find(*now, blends_ ? background(*control_) : std::nullopt, ratio) != nullptr) {
         return;
     }
-    Kept made{key, std::nullopt, control_->size(), ratio, QImage()};
+    Kept made{*now, std::nullopt, control_->size(), ratio, QImage()};
     const auto render = [&](const QColor& ground) {
         // Whole pixels enough to cover the control where its size in pixels is not whole.
         made.pixels = QImage(

@@ -1,17 +1,17 @@
 // The pixels a windowless control last drew, kept so that a repaint copies them rather than
 // drawing the same again: for controls that every tick repaints but whose look rarely changes.
 //
-// The cache watches its control's events. When the control is to be painted, it copies the
-// pixels kept for the control's key, the control's own state that its drawing depends on, at
-// the same size and pixel ratio. Otherwise the control draws itself, and once that paint is
-// over the cache has the toolkit render the control into an image: what it copies is what the
-// control draws. It keeps the last two keys' pixels, so a lamp going on and off copies both.
+// When the control is to be painted, the cache copies what it keeps for the control's key,
+// the control's own state that its drawing depends on, at the same size and pixel ratio. Else
+// the control draws itself, and once that paint is over the cache has the toolkit render the
+// control into an image: what it copies is what the control draws. It keeps the last two keys'
+// pixels, so that a lamp going on and off copies both looks.
 //
 // A control that paints each pixel whole or not at all is kept transparent where it paints
-// nothing, and copies over whatever lies under it. One that blends pixels into what lies
-// under it, as text does at the edges of its glyphs, is kept drawn on its background: the one
-// plain colour that lies under the whole control, where that is all that does. Where none
-// does, or where a copy could not come out as drawing straight would, it draws itself.
+// nothing, and copies over whatever lies under it. One that blends pixels into what lies under
+// it, as text does at the edges of its glyphs, is kept drawn on its background, the one plain
+// colour under the whole control; where there is none, or where a copy could not come out as
+// drawing straight would, it draws itself.
 //
 // Everything else its drawing depends on reaches the control as an event: a change of palette,
 // font, style, screen, enabled or active state, layout direction or contents margins, on the
@@ -22,7 +22,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
-#include <QVariant>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -33,11 +33,21 @@ class QWidget;
 class PixelCache : public QObject {
     Q_OBJECT
 public:
-    // An invalid key: the control's look is not to be kept as it is.
-    using Key = QVariant;
+    // The control's own state that its drawing depends on: the text it shows, and what it
+    // shows it as, in bits of the control's choosing.
+    struct Key {
+        QString text;
+        unsigned state = 0;
+        bool operator==(const Key&) const = default;
+    };
+    using KeyOf = std::function<std::optional<Key>()>;
 
-    // Keeps control's pixels for the key that keyOf gives; a child of control, deleted with it.
-    PixelCache(QWidget* control, std::function<Key()> keyOf);
+    // Keeps control's pixels for the key that keyOf gives, where it gives one; a child of
+    // control, deleted with it.
+    PixelCache(QWidget* control, KeyOf keyOf);
+
+    // The key the control's look is kept under as it is now; none where it is drawn every time.
+    std::optional<Key> key() const { return keyOf_(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,10 +67,9 @@ private:
     void keep();
 
     QWidget* control_;
-    std::function<Key()> keyOf_;
+    KeyOf keyOf_;
     std::vector<Kept> kept_; // the newest first
-    // Whether the control blends pixels into what lies under it.
-    bool blends_ = false;
+    bool blends_ = false;    // into what lies under it
     bool rendering_ = false;
     bool keepQueued_ = false;
 };

@@ -34,6 +34,9 @@ enum class Change {
     Font,
     Height,
     Alignment,
+    Margin,
+    Frame,
+    OtherFrame, // of the same width
     Disabled,
     ButtonFace, // the form's, which it fills under its panels
     TextColour,
@@ -94,6 +97,15 @@ class tst_LabelCache : public QObject {
             break;
         case Change::Alignment:
             label.setAlignment(Qt::AlignRight | Qt::AlignTop);
+            break;
+        case Change::Margin:
+            label.setMargin(2);
+            break;
+        case Change::Frame:
+            label.setFrameStyle(QFrame::Box | QFrame::Plain);
+            break;
+        case Change::OtherFrame:
+            label.setFrameStyle(QFrame::Panel | QFrame::Raised);
             break;
         case Change::Disabled:
             label.setEnabled(false);
@@ -254,6 +266,9 @@ private slots:
             {"font", {Change::Font}},
             {"height", {Change::Height}},
             {"alignment", {Change::Alignment}},
+            {"margin", {Change::Margin}},
+            {"frame", {Change::Frame}},
+            {"frame, then another as wide", {Change::Frame, Change::OtherFrame}},
             {"disabled", {Change::Disabled}},
             {"button face", {Change::ButtonFace}},
             {"text colour", {Change::TextColour}},
@@ -286,8 +301,13 @@ private slots:
         QFETCH(DesktopLook, desktop);
         QLabel& label = windowLabel(name);
         ShownForm::settle(); // kept as laid out
-        for (const Change change : changes) {
-            apply(change, label);
+        for (qsizetype step = 0; step < changes.size(); ++step) {
+            if (step > 0) {
+                // Each look painted and kept before the next change.
+                inWindowUnder(label);
+                ShownForm::settle();
+            }
+            apply(changes[step], label);
         }
         const DesktopChange changed(desktop);
         const QImage rightAfter = inWindowUnder(label);
@@ -298,6 +318,8 @@ private slots:
         plain->setFont(label.font());
         plain->setPalette(label.palette());
         plain->setAlignment(label.alignment());
+        plain->setMargin(label.margin());
+        plain->setFrameStyle(label.frameStyle());
         plain->setForegroundRole(label.foregroundRole());
         plain->setEnabled(label.isEnabled());
         plain->setGeometry(label.geometry());

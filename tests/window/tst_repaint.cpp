@@ -111,8 +111,8 @@ private slots:
         int kept = 0;
         for (const QString& name : expectedAfterATick()) {
             if (!panels.contains(name)) {
-                QVERIFY2(control<QWidget>(name)->findChild<PixelCache*>() != nullptr,
-                         qPrintable(name));
+                const auto* cache = control<QWidget>(name)->findChild<PixelCache*>();
+                QVERIFY2(cache != nullptr && cache->key().has_value(), qPrintable(name));
                 ++kept;
             }
         }
