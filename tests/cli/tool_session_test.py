@@ -282,7 +282,7 @@ class OnTheSimulatedBoard(Session):
         ]
         for args, says in cases:
             status, out, err = self.io.run(*args)
-            self.assertEqual((status, out), (2, ""), args)
+            self.assertEqual((status, out), (2, ""), f"{args}: {err!r}")
             self.assertTrue(err.startswith("tarvel-io: "), err)
             self.assertIn(says, err)
             self.assertTrue(err.endswith("\n" + TRY_HELP + "\n"), err)
