@@ -13,10 +13,13 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 std::uint32_t CardIndex = tarvel::NoCard;
@@ -250,7 +253,47 @@ void TForm1::DrawIndicatorOff(QPainter& canvas, const QWidget& box) {
     DrawIndicator(canvas, box, QStringLiteral("0"));
 }
 
+// The finished lamp comes from Qt's pixmap cache, keyed on everything its pixels depend on: its
+// text and fill, the box's size, pixel ratio, palette and font. The lamp is always drawn whole
+// and the canvas clips it, so the repainted part is no part of the key. Nothing has to be
+// thrown away when any of these change: a new key simply misses. Where the box does not sit on
+// whole device pixels (at some fractional pixel ratios) a copy would land differently from a
+// drawing, and the lamp is drawn straight.
 void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text) {
+    const QTransform& toDevice = canvas.deviceTransform();
+    const qreal ratio = box.devicePixelRatioF();
+    const bool onWholePixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
+                               toDevice.m22() == ratio && ratio == std::floor(ratio) &&
+                               toDevice.dx() == std::floor(toDevice.dx()) &&
+                               toDevice.dy() == std::floor(toDevice.dy());
+    if (!onWholePixels) {
+        drawLamp(canvas, box, text);
+        return;
+    }
+    const QString key = QStringLiteral("tarvel-lamp:%1:%2:%3x%4@%5:%6:%7")
+                            .arg(text)
+                            .arg(canvas.brush().color().rgba())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(ratio)
+                            .arg(box.palette().cacheKey())
+                            .arg(canvas.font().key());
+    QPixmap lamp;
+    if (!QPixmapCache::find(key, &lamp)) {
+        lamp = QPixmap(box.size() * int(ratio));
+        lamp.setDevicePixelRatio(ratio);
+        lamp.fill(Qt::transparent);
+        QPainter painter(&lamp);
+        painter.setFont(canvas.font());
+        painter.setBrush(canvas.brush());
+        drawLamp(painter, box, text);
+        painter.end();
+        QPixmapCache::insert(key, lamp);
+    }
+    canvas.drawPixmap(0, 0, lamp);
+}
+
+void TForm1::drawLamp(QPainter& canvas, const QWidget& box, const QString& text) {
     const QFontMetrics metrics(canvas.font());
     const int textWidth = metrics.horizontalAdvance(text);
     const int textHeight = metrics.height();

@@ -67,6 +67,8 @@ private:
     void DrawIndicatorOn(QPainter& canvas, const QWidget& box);
     void DrawIndicatorOff(QPainter& canvas, const QWidget& box);
     void DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text);
+    // The lamp and its text as DrawIndicator shows them, drawn on canvas.
+    static void drawLamp(QPainter& canvas, const QWidget& box, const QString& text);
 
     tarvel::Driver driver_;
     MessageBox showMessage_;

@@ -1,13 +1,15 @@
 // Each lamp in the shown window must look exactly as its owner's painting drawn straight onto what
 // lies under it: lit and unlit, after the board changes it, after a change of the box's
-// palette, font or size, of the ground under its corners or of the desktop's look. Runs at any
-// device pixel ratio; the test command runs it at 1, 1.5 and 2.
+// palette, font or size, of the ground under its corners or of the desktop's look, however
+// much of it the paint took from Qt's pixmap cache. Runs at any device pixel ratio; the test
+// command runs it at 1, 1.5 and 2.
 #include "desktop_change.h"
 #include "indicator_box.h"
 #include "shown_form.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <memory>
@@ -105,6 +107,8 @@ class tst_LampPixels : public QObject {
         QCOMPARE(lamps.size(), 20);
         ShownForm::settle();
         const QImage shown = form.grab().toImage();
+        // What the owner draws afresh, with nothing of it kept from before the change.
+        QPixmapCache::clear();
         const qreal ratio = form.devicePixelRatioF();
 
         for (IndicatorBox* box : lamps) {

@@ -36,11 +36,11 @@ QStringList lampNames() {
     return names;
 }
 
-// A box-sized canvas that draws nothing and counts the texts drawn on it: each paint handler's
-// call draws its lamp's one text.
-class TextCounter : public QPaintDevice {
+// A box-sized canvas that draws nothing and counts the lamps finished on it: each paint
+// handler's call either draws its lamp's one text or copies its finished lamp.
+class LampCounter : public QPaintDevice {
 public:
-    int texts() const { return engine_.texts; }
+    int lamps() const { return engine_.texts + engine_.pixmaps; }
     QPaintEngine* paintEngine() const override { return &engine_; }
 
 protected:
@@ -66,11 +66,14 @@ protected:
 private:
     class Engine : public QPaintEngine {
     public:
+        Engine()
+            : QPaintEngine(AllFeatures) {}
         int texts = 0;
+        int pixmaps = 0;
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++pixmaps; }
         void drawRects(const QRect*, int) override {}
         void drawRects(const QRectF*, int) override {}
         void drawPath(const QPainterPath&) override {}
@@ -204,7 +207,7 @@ private slots:
     }
 
     // Each paint event of a box runs its handler once: the box emits its paint once, and that
-    // reaches one handler, which draws the lamp's text once.
+    // reaches one handler, which finishes the lamp once.
     void aPaintRunsTheHandlerOnce() {
         makeForm(1);
         shown_->tick(0x5a5a, 0x21);
@@ -217,12 +220,12 @@ private slots:
             disconnect(counting);
             QVERIFY2(paints == 1, qPrintable(name));
 
-            TextCounter counter;
+            LampCounter counter;
             {
                 QPainter canvas(&counter);
                 emit box->paint(canvas, box->rect());
             }
-            QVERIFY2(counter.texts() == 1, qPrintable(name));
+            QVERIFY2(counter.lamps() == 1, qPrintable(name));
         }
     }
 
