@@ -254,11 +254,11 @@ void TForm1::DrawIndicatorOff(QPainter& canvas, const QWidget& box) {
 }
 
 // The finished lamp comes from Qt's pixmap cache, keyed on everything its pixels depend on: its
-// text and fill, the box's size, pixel ratio, palette and font. The lamp is always drawn whole
-// and the canvas clips it, so the repainted part is no part of the key. Nothing has to be
-// thrown away when any of these change: a new key simply misses. Where the box does not sit on
-// whole device pixels (at some fractional pixel ratios) a copy would land differently from a
-// drawing, and the lamp is drawn straight.
+// text, its fill, the outline and text colours of the box's palette, the box's size, pixel
+// ratio and font. The lamp is always drawn whole and the canvas clips it, so the repainted part
+// is no part of the key. Nothing has to be thrown away when any of these change: a new key
+// simply misses. Where the box does not sit on whole device pixels (at some fractional pixel
+// ratios) a copy would land differently from a drawing, and the lamp is drawn straight.
 void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text) {
     const QTransform& toDevice = canvas.deviceTransform();
     const qreal ratio = box.devicePixelRatioF();
@@ -270,13 +270,15 @@ void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& 
         drawLamp(canvas, box, text);
         return;
     }
-    const QString key = QStringLiteral("tarvel-lamp:%1:%2:%3x%4@%5:%6:%7")
+    const QPalette& colours = box.palette();
+    const QString key = QStringLiteral("tarvel-lamp:%1:%2:%3:%4:%5x%6@%7:%8")
                             .arg(text)
                             .arg(canvas.brush().color().rgba())
+                            .arg(colours.color(QPalette::Dark).rgba())
+                            .arg(colours.color(QPalette::WindowText).rgba())
                             .arg(box.width())
                             .arg(box.height())
                             .arg(ratio)
-                            .arg(box.palette().cacheKey())
                             .arg(canvas.font().key());
     QPixmap lamp;
     if (!QPixmapCache::find(key, &lamp)) {
