@@ -1,14 +1,10 @@
 // A tick's cost on the offscreen platform: the tick handler and the repaint of the three
-// panels it asks for, with the window's pixel caches and without each of them, against the
-// repaint of an empty window of the same size. Then the driver traffic per tick, click, start
-// and exit, counted through the recording fake.
-#include "indicator_box.h"
-#include "pixel_cache.h"
+// panels it asks for, against the repaint of an empty window of the same size. Then the driver
+// traffic per tick, click, start and exit, counted through the recording fake.
 #include "registers.h"
 #include "shown_form.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -20,23 +16,12 @@ using tarvel::testing::ShownForm;
 
 namespace {
 
-enum class Caches { All, NoLabels, NoLamps, NoToggles, None };
-
-void BM_PanelTick(benchmark::State& state, Caches caches) {
+void BM_PanelTick(benchmark::State& state) {
     ShownForm shown;
     std::uint32_t tick = 0;
     shown.board.onRead = [&](std::uint32_t, std::uint32_t offset) {
         return offset == tarvel::IsoInputReg ? tick * 40503u : tick >> 3;
     };
-    for (PixelCache* cache : shown.form()->findChildren<PixelCache*>()) {
-        const QObject* control = cache->parent();
-        if (caches == Caches::None ||
-            (caches == Caches::NoLabels && qobject_cast<const QLabel*>(control) != nullptr) ||
-            (caches == Caches::NoLamps && qobject_cast<const IndicatorBox*>(control) != nullptr) ||
-            (caches == Caches::NoToggles && qobject_cast<const QToolButton*>(control) != nullptr)) {
-            delete cache;
-        }
-    }
     ShownForm::settle();
     // Each tick followed by what the event loop does before the next: the repaint, and what
     // the repaint leaves for later.
@@ -46,11 +31,7 @@ void BM_PanelTick(benchmark::State& state, Caches caches) {
         shown.board.calls.clear();
     }
 }
-BENCHMARK_CAPTURE(BM_PanelTick, kept, Caches::All)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PanelTick, no_label_cache, Caches::NoLabels)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PanelTick, no_lamp_cache, Caches::NoLamps)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PanelTick, no_toggle_cache, Caches::NoToggles)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PanelTick, no_cache, Caches::None)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelTick)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyWindowRepaint(benchmark::State& state) {
     QWidget window;

@@ -1,20 +1,25 @@
 #include "Unit1.h"
 
 #include "board_selection.h"
-#include "control_caches.h"
 #include "lamp_geometry.h"
 #include "layout_fonts.h"
 #include "polling.h"
 #include "toggle_accessible.h"
 #include "window_accessible.h"
 
+#include <QAccessible>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 std::uint32_t CardIndex = tarvel::NoCard;
@@ -73,10 +78,6 @@ TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* pa
         // Labels size themselves to their caption; the height stays as laid out.
         label->resize(label->sizeHint().width(), label->height());
         label->setForegroundRole(QPalette::WindowText);
-        cacheLabel(*label);
-    }
-    for (QToolButton* toggle : findChildren<QToolButton*>()) {
-        cacheToggle(*toggle);
     }
 
     // Timers have no place in a Designer layout, so this one is made here, off as laid out.
@@ -165,32 +166,57 @@ void TForm1::InputReadTimerTimer() {
     invalidatePanel(IOGroupPanel0);
     invalidatePanel(ioGroupPanel1);
     invalidatePanel(IsolatedInputPanel);
+    const tarvel::PanelState before = state_;
     tarvel::pollInputs(driver_, CardIndex, state_);
-    showLampStates();
+    announceLampChanges(before);
 }
 
-// Each lamp is lit while its bit of the panel state is set: the boxes are painted from that,
-// and assistive technology reads it without waiting for the paint.
-void TForm1::showLampStates() {
+// The hiding that follows a close may run the event loop for longer than a tick: Wine, with
+// the window managed and no window manager running, waits for one to withdraw the window. So
+// the polling ends as soon as the close begins, and no read follows it.
+void TForm1::closeEvent(QCloseEvent* event) {
+    InputReadTimer->stop();
+    QWidget::closeEvent(event);
+}
+
+bool TForm1::lampShowsOne(const QWidget& box) const {
+    const auto lvttl = lvttlLamps();
+    const bool isLvttl = std::find(lvttl.begin(), lvttl.end(), &box) != lvttl.end();
+    return tarvel::lampLit(isLvttl ? state_.LvttlBits : state_.IsoInputs, tagOf(&box));
+}
+
+// A screen reader reads a lamp when asked, from the state; it is told of the lamps whose bit
+// the state's last change turned, and of no other, so that it is not flooded once a second.
+void TForm1::announceLampChanges(const tarvel::PanelState& before) {
+    const auto announce = [](IndicatorBox* box, std::uint32_t was, std::uint32_t is) {
+        const int tag = tagOf(box);
+        if (tarvel::lampLit(was, tag) != tarvel::lampLit(is, tag)) {
+            // A number, as the range is numeric: on Windows the bridge then reports the
+            // RangeValue pattern's value as changed.
+            QAccessibleValueChangeEvent event(box, int(tarvel::lampLit(is, tag)));
+            QAccessible::updateAccessibility(&event);
+        }
+    };
     for (IndicatorBox* box : isolatedInputLamps()) {
-        box->setLit(tarvel::lampLit(state_.IsoInputs, tagOf(box)));
+        announce(box, before.IsoInputs, state_.IsoInputs);
     }
     for (IndicatorBox* box : lvttlLamps()) {
-        box->setLit(tarvel::lampLit(state_.LvttlBits, tagOf(box)));
+        announce(box, before.LvttlBits, state_.LvttlBits);
     }
 }
 
-void TForm1::driveLvttlLine(tarvel::LineLevel level) {
+void TForm1::driveSendersLvttlLine(tarvel::LineLevel level) {
+    const tarvel::PanelState before = state_;
     tarvel::driveLvttlLine(driver_, CardIndex, state_, tagOf(sender()), level);
-    showLampStates();
+    announceLampChanges(before);
 }
 
 void TForm1::lvttlSetButtonClick() {
-    driveLvttlLine(tarvel::LineLevel::High);
+    driveSendersLvttlLine(tarvel::LineLevel::High);
 }
 
 void TForm1::lvttlClearButtonClick() {
-    driveLvttlLine(tarvel::LineLevel::Low);
+    driveSendersLvttlLine(tarvel::LineLevel::Low);
 }
 
 void TForm1::IOGroupOutputButtonClick() {
@@ -198,19 +224,19 @@ void TForm1::IOGroupOutputButtonClick() {
                                  IOGroupOutputButton1->isChecked());
 }
 
-// The isolated inputs' boxes are lit from IsoInputs, the LVTTL lines' from LvttlBits, at every
-// tick and click; each box is drawn from its state.
+// Each paint tests the box's bit in the state as it is at that moment, taking the box's Tag as
+// it is then: nothing about a lamp is kept between paints.
 void TForm1::IIPaintBoxPaint(QPainter& canvas, const QRect&) {
-    paintIndicator(canvas);
+    paintIndicator(canvas, state_.IsoInputs);
 }
 
 void TForm1::lvttlPaintBoxPaint(QPainter& canvas, const QRect&) {
-    paintIndicator(canvas);
+    paintIndicator(canvas, state_.LvttlBits);
 }
 
-void TForm1::paintIndicator(QPainter& canvas) {
-    const auto* box = qobject_cast<IndicatorBox*>(sender());
-    if (box->isLit()) {
+void TForm1::paintIndicator(QPainter& canvas, std::uint32_t word) {
+    const auto* box = static_cast<const QWidget*>(sender());
+    if (tarvel::lampLit(word, tagOf(box))) {
         DrawIndicatorOn(canvas, *box);
     } else {
         DrawIndicatorOff(canvas, *box);
@@ -227,7 +253,49 @@ void TForm1::DrawIndicatorOff(QPainter& canvas, const QWidget& box) {
     DrawIndicator(canvas, box, QStringLiteral("0"));
 }
 
+// The finished lamp comes from Qt's pixmap cache, keyed on everything its pixels depend on: its
+// text, its fill, the outline and text colours of the box's palette, the box's size, pixel
+// ratio and font. The lamp is always drawn whole and the canvas clips it, so the repainted part
+// is no part of the key. Nothing has to be thrown away when any of these change: a new key
+// simply misses. Where the box does not sit on whole device pixels (at some fractional pixel
+// ratios) a copy would land differently from a drawing, and the lamp is drawn straight.
 void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text) {
+    const QTransform& toDevice = canvas.deviceTransform();
+    const qreal ratio = box.devicePixelRatioF();
+    const bool onWholePixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
+                               toDevice.m22() == ratio && ratio == std::floor(ratio) &&
+                               toDevice.dx() == std::floor(toDevice.dx()) &&
+                               toDevice.dy() == std::floor(toDevice.dy());
+    if (!onWholePixels) {
+        drawLamp(canvas, box, text);
+        return;
+    }
+    const QPalette& colours = box.palette();
+    const QString key = QStringLiteral("tarvel-lamp:%1:%2:%3:%4:%5x%6@%7:%8")
+                            .arg(text)
+                            .arg(canvas.brush().color().rgba())
+                            .arg(colours.color(QPalette::Dark).rgba())
+                            .arg(colours.color(QPalette::WindowText).rgba())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(ratio)
+                            .arg(canvas.font().key());
+    QPixmap lamp;
+    if (!QPixmapCache::find(key, &lamp)) {
+        lamp = QPixmap(box.size() * int(ratio));
+        lamp.setDevicePixelRatio(ratio);
+        lamp.fill(Qt::transparent);
+        QPainter painter(&lamp);
+        painter.setFont(canvas.font());
+        painter.setBrush(canvas.brush());
+        drawLamp(painter, box, text);
+        painter.end();
+        QPixmapCache::insert(key, lamp);
+    }
+    canvas.drawPixmap(0, 0, lamp);
+}
+
+void TForm1::drawLamp(QPainter& canvas, const QWidget& box, const QString& text) {
     const QFontMetrics metrics(canvas.font());
     const int textWidth = metrics.horizontalAdvance(text);
     const int textHeight = metrics.height();

@@ -36,6 +36,13 @@ public:
     static void showModalMessage(const QString& text);
 
     const tarvel::PanelState& panelState() const { return state_; }
+    // The state itself, to change what the lamps show without a tick or a click, as the tests
+    // do. The next paint shows it.
+    tarvel::PanelState& panelState() { return state_; }
+
+    // Whether the lamp in box shows "1" when it is next painted: the bit its Tag names in the
+    // state as it is now.
+    bool lampShowsOne(const QWidget& box) const;
 
 public slots:
     void FormCreate();
@@ -46,17 +53,22 @@ public slots:
     void IIPaintBoxPaint(QPainter& canvas, const QRect& clip);
     void lvttlPaintBoxPaint(QPainter& canvas, const QRect& clip);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void bindEvents();
     void applyFonts();
-    void driveLvttlLine(tarvel::LineLevel level);
-    void paintIndicator(QPainter& canvas);
-    void showLampStates();
+    void driveSendersLvttlLine(tarvel::LineLevel level);
+    void paintIndicator(QPainter& canvas, std::uint32_t word);
+    void announceLampChanges(const tarvel::PanelState& before);
     std::array<IndicatorBox*, tarvel::IsoInputCount> isolatedInputLamps() const;
     std::array<IndicatorBox*, tarvel::LvttlLineCount> lvttlLamps() const;
     void DrawIndicatorOn(QPainter& canvas, const QWidget& box);
     void DrawIndicatorOff(QPainter& canvas, const QWidget& box);
     void DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text);
+    // The lamp and its text as DrawIndicator shows them, drawn on canvas.
+    static void drawLamp(QPainter& canvas, const QWidget& box, const QString& text);
 
     tarvel::Driver driver_;
     MessageBox showMessage_;

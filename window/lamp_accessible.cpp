@@ -2,6 +2,7 @@
 
 #include "accessible_factory.h"
 
+#include "Unit1.h"
 #include "indicator_box.h"
 
 #include <QAccessible>
@@ -75,10 +76,13 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 
 private:
-    // What the lamp shows, "1" or "0": everything above is read from this alone.
+    // What the lamp shows, "1" or "0", read from its window's state as its paint reads it:
+    // everything above is read from this alone. A box outside the panel's window shows nothing
+    // of the board.
     QString shown() const {
-        return static_cast<const IndicatorBox*>(widget())->isLit() ? QStringLiteral("1")
-                                                                   : QStringLiteral("0");
+        const auto* form = qobject_cast<const TForm1*>(widget()->window());
+        return form != nullptr && form->lampShowsOne(*widget()) ? QStringLiteral("1")
+                                                                : QStringLiteral("0");
     }
 };
 

@@ -5,6 +5,7 @@
 // AT-SPI test listens for them, and the Orca test hears what Orca makes of it all.
 #include "shown_form.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QTest>
 #include <QToolButton>
@@ -156,6 +157,11 @@ private slots:
         // A click shows at once: the panel holds the byte it wrote.
         shown_->control<QAbstractButton>("lvttlSetButton1")->click();
         QCOMPARE(values(), QString("0001000000000000"
+                                   "0110"));
+        // Read from the state as it is and the Tag as it is, as the lamp is painted.
+        shown_->form()->panelState().IsoInputs = 0x0100;
+        shown_->control<QWidget>("IIPaintBox0")->setProperty("Tag", 40);
+        QCOMPARE(values(), QString("1000000010000000"
                                    "0110"));
     }
 

@@ -2,8 +2,13 @@
 // the real TForm1 with a fake board behind it.
 #include "shown_form.h"
 
+#include "indicator_box.h"
+
 #include <QAbstractButton>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,6 +35,54 @@ QStringList lampNames() {
     }
     return names;
 }
+
+// A box-sized canvas that draws nothing and counts the lamps finished on it: each paint
+// handler's call either draws its lamp's one text or copies its finished lamp.
+class LampCounter : public QPaintDevice {
+public:
+    int lamps() const { return engine_.texts + engine_.pixmaps; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 17;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(AllFeatures) {}
+        int texts = 0;
+        int pixmaps = 0;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++pixmaps; }
+        void drawRects(const QRect*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem&) override { ++texts; }
+        Type type() const override { return User; }
+    };
+    mutable Engine engine_;
+};
 
 } // namespace
 
@@ -64,6 +117,21 @@ private:
         return lit;
     }
 
+    // The same, read off what the screen shows, which only a repaint changes.
+    QStringList litLampsOnScreen() {
+        TForm1& form = *shown_->form();
+        const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
+        QStringList lit;
+        for (const QString& name : lampNames()) {
+            const QPoint at =
+                control<QWidget>(name)->mapTo(&form, FillPoint) * form.devicePixelRatio();
+            if (screen.pixelColor(at) == Green) {
+                lit << name;
+            }
+        }
+        return lit;
+    }
+
 private slots:
     void cleanup() { shown_.reset(); }
 
@@ -88,6 +156,77 @@ private slots:
         makeForm(1);
         shown_->tick(isoInputs, lvttl);
         QCOMPARE(litLamps(), lit);
+    }
+
+    // A repaint with no tick before it shows the state as it is at that moment: the words
+    // changed directly, or a box given another Tag, whose bit is tested modulo 32.
+    void aRepaintShowsTheStateAsItIsThen_data() {
+        QTest::addColumn<quint32>("isoInputs");
+        QTest::addColumn<quint32>("lvttl");
+        QTest::addColumn<QString>("box"); // given tag, where one is named
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QStringList>("lit");
+        const QString none = QString();
+        QStringList allButIn0 = lampNames().mid(1, 15);
+        QTest::newRow("IsoInputs changed")
+            << 0x0008u << 0u << none << 0 << QStringList{"IIPaintBox3"};
+        QTest::newRow("LvttlBits changed")
+            << 0u << 0x30u << none << 0 << QStringList{"lvttlPaintBox2", "lvttlPaintBox3"};
+        QTest::newRow("isolated input's Tag changed")
+            << 0x0001u << 0u << "IIPaintBox5" << 0 << QStringList{"IIPaintBox0", "IIPaintBox5"};
+        QTest::newRow("LVTTL line's Tag changed")
+            << 0u << 0x01u << "lvttlPaintBox3" << 0
+            << QStringList{"lvttlPaintBox0", "lvttlPaintBox3"};
+        QTest::newRow("Tag 16, beyond IsoInputs")
+            << 0xFFFFu << 0u << "IIPaintBox0" << 16 << allButIn0;
+        QTest::newRow("Tag 31, beyond IsoInputs")
+            << 0xFFFFu << 0u << "IIPaintBox0" << 31 << allButIn0;
+        QTest::newRow("Tag 32, bit 0")
+            << 0x0001u << 0u << "IIPaintBox7" << 32 << QStringList{"IIPaintBox0", "IIPaintBox7"};
+        QTest::newRow("Tag 40, bit 8")
+            << 0x0100u << 0u << "IIPaintBox0" << 40 << QStringList{"IIPaintBox0", "IIPaintBox8"};
+    }
+    void aRepaintShowsTheStateAsItIsThen() {
+        QFETCH(quint32, isoInputs);
+        QFETCH(quint32, lvttl);
+        QFETCH(QString, box);
+        QFETCH(int, tag);
+        QFETCH(QStringList, lit);
+        makeForm(1);
+        shown_->tick(0, 0); // every lamp painted dark first
+        shown_->board.calls.clear();
+        TForm1& form = *shown_->form();
+        form.panelState().IsoInputs = static_cast<std::uint16_t>(isoInputs);
+        form.panelState().LvttlBits = static_cast<std::uint8_t>(lvttl);
+        if (!box.isEmpty()) {
+            control<QWidget>(box)->setProperty("Tag", tag);
+        }
+        form.repaint();
+        QCOMPARE(litLampsOnScreen(), lit);
+        QVERIFY(shown_->board.calls.empty());
+    }
+
+    // Each paint event of a box runs its handler once: the box emits its paint once, and that
+    // reaches one handler, which finishes the lamp once.
+    void aPaintRunsTheHandlerOnce() {
+        makeForm(1);
+        shown_->tick(0x5a5a, 0x21);
+        for (const QString& name : lampNames()) {
+            auto* box = control<IndicatorBox>(name);
+            int paints = 0;
+            const QMetaObject::Connection counting =
+                connect(box, &IndicatorBox::paint, [&paints] { ++paints; });
+            box->repaint();
+            disconnect(counting);
+            QVERIFY2(paints == 1, qPrintable(name));
+
+            LampCounter counter;
+            {
+                QPainter canvas(&counter);
+                emit box->paint(canvas, box->rect());
+            }
+            QVERIFY2(counter.lamps() == 1, qPrintable(name));
+        }
     }
 
     void everyBoardCountShowsTheLowBits_data() {

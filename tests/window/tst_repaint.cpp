@@ -2,7 +2,6 @@
 // the controls drawn inside it (labels, indicator boxes, toggles), but not the push buttons,
 // whose rectangles the tick leaves out; the toolkit still repaints them whenever they are
 // uncovered, hovered, pressed or asked to.
-#include "pixel_cache.h"
 #include "shown_form.h"
 
 #include <QLabel>
@@ -103,20 +102,6 @@ private slots:
             }
             QVERIFY2(region == whole, qPrintable(name + " was not repainted whole"));
         }
-    }
-
-    // Each control that a tick repaints in the panels copies the pixels it keeps.
-    void whatATickRepaintsKeepsItsPixels() {
-        const QStringList panels(std::begin(PanelNames), std::end(PanelNames));
-        int kept = 0;
-        for (const QString& name : expectedAfterATick()) {
-            if (!panels.contains(name)) {
-                const auto* cache = control<QWidget>(name)->findChild<PixelCache*>();
-                QVERIFY2(cache != nullptr && cache->key().has_value(), qPrintable(name));
-                ++kept;
-            }
-        }
-        QCOMPARE(kept, 23 + 20 + 4); // labels, lamps, toggles
     }
 
     void aLampChangesWithinOneTick() {
