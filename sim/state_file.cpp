@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <utility>
 
 namespace tarvel::sim {
@@ -24,20 +23,6 @@ public:
 
 private:
     StateFileHandle& file_;
-};
-
-// The pause between two tries of one use: short at first, so that a lock held for the moment
-// of another program's use is had at once, and never long, so that a program that tries
-// again sooner does not win every time.
-class Backoff {
-public:
-    void pause() {
-        std::this_thread::sleep_for(pause_);
-        pause_ = std::min(pause_ * 2, std::chrono::microseconds{1000});
-    }
-
-private:
-    std::chrono::microseconds pause_{50};
 };
 
 // A refusal that may be another program's write caught half way, as cp makes it: cut short,
@@ -137,7 +122,7 @@ void SharedState::access(bool writing, const std::function<void(SimState&)>& wor
             backing.file = backing.opener(backing.path);
         }
         bool replaced = false;
-        if (!backing.file->tryLock()) {
+        if (!backing.file->lock(deadline)) {
             lastProblem.clear();
         } else if (const HeldLock held(*backing.file); !backing.file->isNamedBy(backing.path)) {
             replaced = true;

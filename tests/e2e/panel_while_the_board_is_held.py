@@ -79,10 +79,13 @@ def main():
     try:
         panel_err = open(os.path.join(folder, "panel.err"), "w+")
         panel = subprocess.Popen([options.panel], env=env, stderr=panel_err)
-        found = subprocess.run([options.xdotool, "search", "--sync", "--onlyvisible", "--name",
-                                "^" + TITLE + "$"], capture_output=True, text=True,
-                               timeout=WAIT)
-        if found.returncode != 0 or not found.stdout.split():
+        try:
+            found = subprocess.run([options.xdotool, "search", "--sync", "--onlyvisible",
+                                    "--name", "^" + TITLE + "$"], capture_output=True, text=True,
+                                   timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            found = None
+        if found is None or found.returncode != 0 or not found.stdout.split():
             fail("no window opened while the board's file was held")
 
         dpy = display.Display()

@@ -309,7 +309,9 @@ public:
     FaultyFile(std::unique_ptr<StateFileHandle> file, std::shared_ptr<Faults> faults)
         : file_(std::move(file))
         , faults_(std::move(faults)) {}
-    bool tryLock() override { return file_->tryLock(); }
+    bool lock(std::chrono::steady_clock::time_point deadline) override {
+        return file_->lock(deadline);
+    }
     void unlock() override { file_->unlock(); }
     bool isNamedBy(const std::filesystem::path& path) const override {
         if (faults_->replacements > 0) {
