@@ -3,39 +3,138 @@
 #include "ZELTIX.h"
 
 #include "sim_board.h"
+#include "simulated_board_status.h"
 #include "state_file.h"
 #include "trace_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace {
 
+using tarvel::SimulatedBoardStatus;
 using tarvel::sim::SharedState;
+using tarvel::sim::SimState;
+using Clock = std::chrono::steady_clock;
 
-void warnPrivateBoard(const char* why) {
-    std::fprintf(stderr, "ZELTIX (simulated): %s; using a private simulated board\n", why);
+// How often a program on a private board looks again for a state file it can use.
+constexpr auto LookAgainEvery = std::chrono::seconds(1);
+// How long a call waits for the lock once it is known to be held, and a look again waits for
+// a file to use: a moment, so that a program that polls the board stays responsive, but long
+// enough that the moment of another program's use is waited out.
+constexpr std::chrono::milliseconds BriefWait{10};
+
+void say(const std::string& text) {
+    std::fprintf(stderr, "ZELTIX (simulated): %s\n", text.c_str());
 }
 
-// Opened on first use. Whatever stands in the way of the shared state (a state file that
-// cannot be trusted, a temporary directory that cannot hold one, memory running out), the panel
-// gets a private board of its own and the user is told why, once.
-SharedState openBoard() {
-    try {
-        return SharedState::openFile(tarvel::sim::defaultStatePath());
-    } catch (const std::exception& error) {
-        warnPrivateBoard(error.what());
-    } catch (...) {
-        warnPrivateBoard("the simulated board's state cannot be opened");
+// The board every call reaches: the state file while it can be used. While another program
+// holds its lock, a call answers from the state last read and a write is lost; while the file
+// cannot be used at all, the calls go to a private board, and the path is looked at again
+// every second until it names a file to use. Each change of these is said once on standard
+// error.
+class Board {
+public:
+    // Gives the state to answer from, after change, if any, was made to it.
+    SimState use(const std::function<void(SimState&)>& change) {
+        const std::lock_guard held(oneCallAtATime_);
+        if (!file_ && (status_ != SimulatedBoardStatus::Private ||
+                       Clock::now() - lookedAt_ >= LookAgainEvery)) {
+            lookAgain();
+        }
+        if (!file_) {
+            if (change) {
+                change(lastRead_);
+            }
+            return lastRead_;
+        }
+        // Once the lock is known to be held, a call waits for it briefly rather than wait again.
+        file_->waitAtMost(status_ == SimulatedBoardStatus::Shared ? tarvel::sim::DriverCallWait
+                                                                  : BriefWait);
+        const bool lookingAgain = status_ == SimulatedBoardStatus::Private;
+        try {
+            if (change) {
+                file_->updateLines([&](SimState& state) {
+                    change(state);
+                    lastRead_ = state;
+                });
+            } else {
+                lastRead_ = file_->load();
+            }
+            if (status_ != SimulatedBoardStatus::Shared) {
+                say(status_ == SimulatedBoardStatus::Held
+                        ? "the simulated board's state file " + tarvel::sim::quoted(path_) +
+                              " is free again"
+                        : "using the simulated board's state file " + tarvel::sim::quoted(path_) +
+                              " again");
+            }
+            status_ = SimulatedBoardStatus::Shared;
+            reason_.clear();
+        } catch (const tarvel::sim::StateFileHeld& error) {
+            if (lookingAgain) {
+                file_.reset(); // still private; the file is looked at again in a second
+                return lastRead_;
+            }
+            if (status_ != SimulatedBoardStatus::Held) {
+                say(std::string(error.what()) + "; answering from the state last read");
+            }
+            status_ = SimulatedBoardStatus::Held;
+            reason_ = error.what();
+        } catch (const std::exception& error) {
+            file_.reset();
+            goPrivate(error.what());
+        }
+        return lastRead_;
     }
-    return SharedState::inMemory();
-}
 
-struct Board {
-    std::mutex oneCallAtATime;
-    SharedState state = openBoard();
+    SimulatedBoardStatus status(std::string& reason) {
+        const std::lock_guard held(oneCallAtATime_);
+        reason = reason_;
+        return status_;
+    }
+
+private:
+    // Whatever stands in the way of the shared state (a state file that cannot be trusted, a
+    // temporary directory that cannot hold one, memory running out), the calls go to a
+    // private board.
+    void lookAgain() {
+        lookedAt_ = Clock::now();
+        try {
+            path_ = tarvel::sim::defaultStatePath();
+            file_ = SharedState::attach(path_, tarvel::sim::DriverCallWait);
+        } catch (const std::exception& error) {
+            goPrivate(error.what());
+        } catch (...) {
+            goPrivate("the simulated board's state cannot be opened");
+        }
+    }
+
+    // The private board starts in the initial state; it is said once, however often the path
+    // is found wanting again.
+    void goPrivate(const std::string& why) {
+        if (status_ != SimulatedBoardStatus::Private) {
+            say(why + "; using a private simulated board");
+            lastRead_ = SimState{};
+        }
+        status_ = SimulatedBoardStatus::Private;
+        reason_ = why;
+    }
+
+    std::mutex oneCallAtATime_;
+    std::filesystem::path path_;
+    std::optional<SharedState> file_;
+    SimState lastRead_; // the file's state as last read, or the private board
+    SimulatedBoardStatus status_ = SimulatedBoardStatus::Shared;
+    std::string reason_;
+    Clock::time_point lookedAt_;
 };
 
 Board& board() {
@@ -43,30 +142,24 @@ Board& board() {
     return opened;
 }
 
-// Runs call on the board. Should the state file be refused on the way, cut short, overwritten
-// or replaced by something else while in use, the user is told why, once, and this call and
-// every later one go to a private board; the file is never written.
-template <typename Call> auto onBoard(Call call) {
-    Board& opened = board();
-    const std::lock_guard held(opened.oneCallAtATime);
+std::optional<std::filesystem::path> statePathIfAny() {
     try {
-        return call(opened.state);
-    } catch (const std::exception& error) {
-        warnPrivateBoard(error.what());
+        return tarvel::sim::defaultStatePath();
+    } catch (...) {
+        return std::nullopt; // no state file that a trace could spoil
     }
-    opened.state = SharedState::inMemory();
-    return call(opened.state);
 }
 
 std::FILE* openTrace() {
     try {
         if (const auto named = tarvel::sim::namedTraceFile()) {
+            tarvel::sim::refuseTraceIntoTheState(*named, statePathIfAny());
             return tarvel::sim::openTraceFile(*named);
         }
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ZELTIX (simulated): %s; calls go untraced\n", error.what());
+        say(std::string(error.what()) + "; calls go untraced");
     } catch (...) {
-        std::fputs("ZELTIX (simulated): cannot write the trace; calls go untraced\n", stderr);
+        say("cannot write the trace; calls go untraced");
     }
     return nullptr;
 }
@@ -85,9 +178,9 @@ template <typename... Numbers> void trace(const char* format, Numbers... numbers
 
 // No exception may unwind into the caller, which knows nothing of C++: should even a private
 // board be out of reach, a read gives 0 and a write does nothing.
-template <typename Call> std::uint32_t readOrZero(Call call) noexcept {
+template <typename Answer> std::uint32_t readOrZero(Answer answer) noexcept {
     try {
-        return onBoard(call);
+        return answer(board().use({}));
     } catch (...) {
         return 0;
     }
@@ -98,23 +191,22 @@ template <typename Call> std::uint32_t readOrZero(Call call) noexcept {
 extern "C" {
 
 ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
-    const std::uint32_t cards =
-        readOrZero([](const SharedState& state) { return state.load().boardCount; });
+    const std::uint32_t cards = readOrZero([](const SimState& state) { return state.boardCount; });
     trace("GetNumCards() = %" PRIu32 "\n", cards);
     return cards;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFFFu;
+    const std::uint32_t value = readOrZero([=](const SimState& state) {
+        return tarvel::sim::readRegister(state, card, offset) & 0xFFFFu;
     });
     trace("RelInPort(%" PRIu32 ", %" PRIu32 ") = 0x%04" PRIX32 "\n", card, offset, value);
     return value;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFu;
+    const std::uint32_t value = readOrZero([=](const SimState& state) {
+        return tarvel::sim::readRegister(state, card, offset) & 0xFFu;
     });
     trace("RelInPortB(%" PRIu32 ", %" PRIu32 ") = 0x%02" PRIX32 "\n", card, offset, value);
     return value;
@@ -124,11 +216,8 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
                                         std::uint32_t value) {
     trace("RelOutPortB(%" PRIu32 ", %" PRIu32 ", 0x%02" PRIX32 ")\n", card, offset, value);
     try {
-        onBoard([&](SharedState& state) {
-            state.updateLines([&](tarvel::sim::SimState& lines) {
-                tarvel::sim::writeRegister(lines, card, offset, value);
-            });
-        });
+        board().use(
+            [&](SimState& lines) { tarvel::sim::writeRegister(lines, card, offset, value); });
     } catch (...) {
         // As for a read: the write is lost rather than the caller.
     }
@@ -138,4 +227,21 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
 // maker's library by looking the name up, asking nothing of a library that is not ours. Never
 // called.
 ZELTIX_API void ZELTIX_CALL ZeltixSimulatedBoard() {}
+
+// Exported by the stand-in alone: whether the last call reached the state file, and if not
+// why (simulated_board_status.h).
+ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedBoardStatus(char* reason, std::uint32_t size) {
+    try {
+        std::string why;
+        const SimulatedBoardStatus status = board().status(why);
+        if (reason != nullptr && size > 0) {
+            const std::size_t length = std::min<std::size_t>(why.size(), size - 1);
+            std::memcpy(reason, why.data(), length);
+            reason[length] = '\0';
+        }
+        return static_cast<std::uint32_t>(status);
+    } catch (...) {
+        return static_cast<std::uint32_t>(SimulatedBoardStatus::Private);
+    }
+}
 }

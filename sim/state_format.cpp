@@ -35,8 +35,18 @@ std::string quoted(const std::filesystem::path& path) {
     return text;
 }
 
+std::string removalHint(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    const std::string remove = "del ";
+#else
+    const std::string remove = "rm ";
+#endif
+    return "; remove it (" + remove + quoted(path) + ") to start the board afresh";
+}
+
 StateFileError refusal(const std::filesystem::path& path, const std::string& why) {
-    StateFileError error("refusing the simulated board's state file " + quoted(path) + ": " + why);
+    StateFileError error("refusing the simulated board's state file " + quoted(path) + ": " + why +
+                         removalHint(path));
     return error;
 }
 

@@ -44,7 +44,10 @@ void encodeState(const SimState& state, std::byte* bytes);
 
 // The path in double quotes, for messages.
 std::string quoted(const std::filesystem::path& path);
-// The error for refusing the state file at path, for the reason why.
+// What to do about a state file that cannot be used: "; remove it (...) to start the board
+// afresh", with the command that removes it.
+std::string removalHint(const std::filesystem::path& path);
+// The error for refusing the state file at path, for the reason why, and what to do.
 StateFileError refusal(const std::filesystem::path& path, const std::string& why);
 // The error for failing to make the state file at path, for the reason why.
 StateFileError cannotCreate(const std::filesystem::path& path, const std::string& why);

@@ -213,7 +213,6 @@ struct BadFileCase {
 
 const BadFileCase BadFileCases[] = {
     {"Truncated", validState().substr(0, 16), "16 bytes long, not 32"},
-    {"Empty", "", "0 bytes long, not 32"},
     {"TooLong", validState() + "x", "33 bytes long, not 32"},
     {"WrongMagic", std::string(StateFileSize, 'x'), "not a simulated board's state file"},
     {"UnknownVersion", validState().replace(8, 1, "\x02"), "unknown format version"},
@@ -221,21 +220,49 @@ const BadFileCase BadFileCases[] = {
     {"UnknownLineBits", validState().replace(21, 1, "\x01"), "unknown bits"},
 };
 
+std::string removalCommand() {
+#if defined(_WIN32)
+    return "del";
+#else
+    return "rm";
+#endif
+}
+
 void PrintTo(const BadFileCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class SimToolBadFileTest : public SimToolTest, public ::testing::WithParamInterface<BadFileCase> {};
 
+// reset as well: a file that is not a board's is never taken for one, and the tool tells how to
+// remove it.
 TEST_P(SimToolBadFileTest, RefusesAndLeavesTheFileAlone) {
     writeFile(statePath(), GetParam().contents);
 
-    const ToolRun result = run({"inputs", "0xFFFF"});
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"inputs", "0xFFFF"}, std::vector<std::string>{"reset"}}) {
+        const ToolRun result = run(command);
 
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(statePath().string()), std::string::npos) << result.err;
-    EXPECT_EQ(readFile(statePath()), GetParam().contents);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("remove it (" + removalCommand() + " \"" + statePath().string() +
+                                  "\") to start the board afresh"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(readFile(statePath()), GetParam().contents);
+    }
+}
+
+// An empty file, as flock makes it when asked to lock a file that is missing, is a board not
+// yet made: the tool makes it, and reset as well.
+TEST_F(SimToolTest, AnEmptyFileIsABoardNotYetMade) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"input", "1", "on"}, std::vector<std::string>{"reset"}}) {
+        writeFile(statePath(), "");
+        const ToolRun result = run(command);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(stateNow().isoInputs, command.size() == 1 ? 0 : 0x0002);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SimToolBadFileTest, ::testing::ValuesIn(BadFileCases),
