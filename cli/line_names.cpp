@@ -47,6 +47,10 @@ std::string lineName(const Line& line) {
     return std::string(familyOf(line.kind).prefix) + " " + std::to_string(line.number);
 }
 
+std::string lineIdentifier(const Line& line) {
+    return std::string(familyOf(line.kind).prefix) + "_" + std::to_string(line.number);
+}
+
 std::vector<Line> allLines() {
     std::vector<Line> lines;
     lines.reserve(IsoInputCount + LvttlLineCount);

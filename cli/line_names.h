@@ -17,6 +17,9 @@ struct Line {
 // "IN 3", "LVTTL 2".
 std::string lineName(const Line& line);
 
+// "IN_3", "LVTTL_2": the name without its blank, for files whose names cannot hold one.
+std::string lineIdentifier(const Line& line);
+
 // Every line, in the order the window shows them: IN 0 to IN 15, then LVTTL 0 to LVTTL 3.
 std::vector<Line> allLines();
 

@@ -2,6 +2,7 @@
 // the ZELTIX library bound at load time and the same driver table as the panel.
 #include "bound_library.h"
 #include "run_tool.h"
+#include "standard_output.h"
 #include "system_watch_clock.h"
 #include "zeltix_driver.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     // The tool reports every failure of its own; what is left to catch here is memory running
     // out, which must still end in a message and status 1 rather than an abort.
     try {
+        tarvel::io::keepRunningWhenReaderGoes();
         tarvel::io::SystemWatchClock clock;
         const tarvel::io::ToolEnvironment environment{
             tarvel::zeltixDriver(),
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
             clock,
             std::cout,
             std::cerr,
+            tarvel::io::standardOutputGone,
         };
         return tarvel::io::runTool({argv + 1, argv + argc}, environment);
     } catch (const std::exception& error) {

@@ -20,10 +20,17 @@ struct ToolEnvironment {
     WatchClock& clock;
     std::ostream& out;
     std::ostream& err;
+    // Whether the reader of out has gone away; asked before each poll of watch.
+    std::function<bool()> outputGone = [] {
+        return false;
+    };
 };
 
+// wait's status when its conditions did not hold by the timeout, or Ctrl-C stopped it first.
+inline constexpr int ExitNotMet = 3;
+
 // args excludes the program's name. Returns the exit status: 0 done, 1 failed at run time,
-// 2 a usage error, with nothing written to the board.
+// 2 a usage error, with nothing written to the board, ExitNotMet for a wait not met.
 int runTool(const std::vector<std::string>& args, const ToolEnvironment& environment);
 
 } // namespace tarvel::io

@@ -21,9 +21,12 @@ Commands:
                     set LVTTL groups 0 and 1 as inputs or outputs; the direction
                     register cannot be read back, so both groups must be given
   watch [LINE...]   poll the lines, all twenty when none is named: first one line
-                    per line with its value, then one per change, as "1.250 IN 3: 1",
-                    the seconds since the start before it; ends with --for,
-                    --changes or Ctrl-C
+                    per line with its value, then one per change with its edge, as
+                    "1.250 IN 3: 1 rising", the seconds since the start before it;
+                    ends with --for, --changes, whichever comes first, or Ctrl-C,
+                    or within an interval once the reader of its output has gone
+  wait LINE=1|0...  poll until every line reads its value at one poll; exit status
+                    0 when they do, 3 at --timeout, saying what was last read
 
 Lines, as the panel names them: IN 0 to IN 15, the isolated inputs, and LVTTL 0 to
 LVTTL 3. IN3, in3, LVTTL2 and two words, IN 3, are taken too.
@@ -32,10 +35,21 @@ Options:
   --board N         the board to use, 0 (the default) to 4294967295; a board the
                     driver does not see is refused (info checks it only when given)
   --json            one JSON object per line: {"line":"IN 3","value":1}; watch adds
-                    "time", the wall-clock time in ISO 8601 (UTC), and "elapsed"
-  --interval MS     watch: poll every MS milliseconds, 1 to 60000 (default 10)
-  --for SECONDS     watch: end after SECONDS seconds, 1 to 4294967295
-  --changes N       watch: end after N changes, 1 to 4294967295; not with --for
+                    "edge", "elapsed", "time", the wall-clock time in ISO 8601 (UTC),
+                    and "local", the same in local time with its offset
+  --interval TIME   watch, wait: poll every TIME, 100us to 1m (default 10ms)
+  --for TIME        watch: end after TIME, 1ms to 4294967295s
+  --changes N       watch: end after N changes, 1 to 4294967295; with --for,
+                    whichever comes first
+  --edge EDGE       watch: report changes of one edge, rising or falling, or both
+                    (the default)
+  --no-initial      watch: leave out each line's first value
+  --format TEMPLATE
+                    watch: print each change as TEMPLATE, with the fields {line}
+                    (IN 3), {name} (IN_3), {value}, {edge} (rising, falling or
+                    initial), {elapsed} (seconds since the start), {utc} and
+                    {local} (the wall-clock time, ISO 8601); {{ and }} are braces
+  --timeout TIME    wait: give up after TIME, 0s to 4294967295s; with 0s, one poll
   -h, --help        show this text
   --version         show the version
 
@@ -45,7 +59,9 @@ interval after it was due is late. Times due that a poll starts more than an int
 after are not made up, but count as late polls. At the end watch says on standard
 error how many polls ran late, if any.
 
-Numbers are decimal, or hexadecimal with 0x.
+Numbers are decimal, or hexadecimal with 0x. A TIME is a number with a unit, us, ms,
+s or m, such as 500us, 10ms, 1.5s or 2m; a bare number counts milliseconds for
+--interval and seconds for --for and --timeout.
 
 On success nothing is printed but what was asked for; set and direction print
 nothing. Errors go to standard error as "tarvel-io: REASON".
@@ -55,6 +71,8 @@ Exit status:
   1  failed at run time: the driver sees no board, or standard output could not be
      written
   2  usage error; nothing was written to the board
+  3  wait: the lines did not read their values by --timeout, or Ctrl-C
+     stopped the wait first
 )";
 
 } // namespace tarvel::io

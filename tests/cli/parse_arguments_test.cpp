@@ -82,6 +82,34 @@ const ParseCase ParseCases[] = {
                  c.watch.interval = 60000ms;
                  c.watch.changes = 5;
              })},
+    {"WatchWithUnitsEdgesAndATemplate",
+     {"watch", "IN3", "--interval", "500us", "--for", "1.5s", "--changes", "2", "--edge", "falling",
+      "--no-initial", "--format", "{line} {edge}"},
+     command(IoCommand::Kind::Watch,
+             [](IoCommand& c) {
+                 c.lines = {In(3)};
+                 c.watch.interval = 500us;
+                 c.watch.duration = 1500ms;
+                 c.watch.changes = 2;
+                 c.watch.edges = EdgeFilter::Falling;
+                 c.watch.initial = false;
+                 c.watch.format = "{line} {edge}";
+             })},
+    {"WaitForLinesOfBothKinds",
+     {"wait", "IN 3=1", "lvttl0=0", "--timeout", "200ms", "--interval", "2ms"},
+     command(IoCommand::Kind::Wait,
+             [](IoCommand& c) {
+                 c.settings = {{In(3), LineLevel::High}, {Lvttl(0), LineLevel::Low}};
+                 c.timeout = 200ms;
+                 c.watch.interval = 2ms;
+             })},
+    {"WaitTimeoutInBareSeconds",
+     {"wait", "IN", "0=0", "--timeout=2"},
+     command(IoCommand::Kind::Wait,
+             [](IoCommand& c) {
+                 c.settings = {{In(0), LineLevel::Low}};
+                 c.timeout = 2s;
+             })},
     {"SetInTheOrderGiven",
      {"set", "LVTTL3=0", "lvttl0=1", "LVTTL", "1=1"},
      command(IoCommand::Kind::Set,

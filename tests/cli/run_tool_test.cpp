@@ -229,7 +229,7 @@ const RefusalCase RefusalCases[] = {
      {"set", "LVTTL0=high"},
      1,
      Found::InTheCommandLine,
-     "LVTTL 0 can be set to 1 or 0, not \"high\""},
+     "LVTTL 0 can be 1 or 0, not \"high\""},
     {"SetWithoutValue",
      {"set", "LVTTL0"},
      1,
@@ -301,7 +301,7 @@ const RefusalCase RefusalCases[] = {
      {"watch", "--interval", "-5"},
      1,
      Found::InTheCommandLine,
-     "--interval must be between 1 and 60000, not -5"},
+     "--interval must be between 100us and 1m, not -5"},
     {"BoardNegative",
      {"get", "--board", "-1"},
      1,
@@ -331,32 +331,33 @@ const RefusalCase RefusalCases[] = {
      {"watch", "--interval", "0"},
      1,
      Found::InTheCommandLine,
-     "--interval must be between 1 and 60000, not 0"},
+     "--interval must be between 100us and 1m, not 0"},
     {"IntervalTooLong",
      {"watch", "--interval", "60001"},
      1,
      Found::InTheCommandLine,
-     "--interval must be between 1 and 60000, not 60001"},
+     "--interval must be between 100us and 1m, not 60001"},
     {"ForZero",
      {"watch", "--for=0"},
      1,
      Found::InTheCommandLine,
-     "--for must be between 1 and 4294967295, not 0"},
+     "--for must be between 1ms and 4294967295s, not 0"},
     {"ChangesNotANumber",
      {"watch", "--changes", "some"},
      1,
      Found::InTheCommandLine,
      "--changes must be a number, decimal or 0x hexadecimal, not \"some\""},
-    {"ForAndChanges",
-     {"watch", "--for", "1", "--changes", "2"},
+    {"IntervalWithAnUnknownUnit",
+     {"watch", "--interval", "5h"},
      1,
      Found::InTheCommandLine,
-     "watch takes --for or --changes, not both"},
+     "--interval must be a duration such as 500us, 10ms, 1.5s or 2m, or a number of "
+     "milliseconds, not \"5h\""},
     {"WatchOptionWithGet",
      {"get", "--interval", "5"},
      1,
      Found::InTheCommandLine,
-     "--interval is for watch only"},
+     "--interval is for watch, wait and record only"},
     {"JsonWithAValue", {"get", "--json=yes"}, 1, Found::InTheCommandLine, "--json takes no value"},
     {"BoardBeyondTheOne",
      {"set", "--board", "1", "LVTTL0=1"},
@@ -464,27 +465,30 @@ TEST_F(IoToolTest, WatchPrintsEachChangeWithItsTimeAndSaysNothingMoreWhenOnTime)
     scriptReads({0x0000, 0x0000, 0x0008, 0x0008, 0x0000}, {0x00});
     const ToolRun result = run({"watch", "IN3", "LVTTL 1", "--changes", "2"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "0.000 IN 3: 0\n0.000 LVTTL 1: 0\n0.020 IN 3: 1\n0.040 IN 3: 0\n");
+    EXPECT_EQ(result.out, "0.000 IN 3: 0 initial\n0.000 LVTTL 1: 0 initial\n0.020 IN 3: 1 rising\n"
+                          "0.040 IN 3: 0 falling\n");
     EXPECT_EQ(result.err, "");
 }
 
-TEST_F(IoToolTest, WatchInJsonCarriesTheWallClockTime) {
+TEST_F(IoToolTest, WatchInJsonCarriesTheEdgeAndTheWallClockTimeInUtcAndLocal) {
+    const ScopedTimeZone newYork("EST5");
     scriptReads({0x0000, 0x0001}, {});
     const ToolRun result = run({"--json", "watch", "IN 0", "--changes=1", "--interval", "250"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "{\"time\":\"2026-12-24T06:14:00.000Z\",\"elapsed\":0.000,\"line\":\"IN 0\","
-              "\"value\":0}\n"
-              "{\"time\":\"2026-12-24T06:14:00.250Z\",\"elapsed\":0.250,\"line\":\"IN 0\","
-              "\"value\":1}\n");
+    EXPECT_EQ(
+        result.out,
+        "{\"line\":\"IN 0\",\"value\":0,\"edge\":\"initial\",\"elapsed\":0.000,"
+        "\"time\":\"2026-12-24T06:14:00.000Z\",\"local\":\"2026-12-24T01:14:00.000-05:00\"}\n"
+        "{\"line\":\"IN 0\",\"value\":1,\"edge\":\"rising\",\"elapsed\":0.250,"
+        "\"time\":\"2026-12-24T06:14:00.250Z\",\"local\":\"2026-12-24T01:14:00.250-05:00\"}\n");
 }
 
 TEST_F(IoToolTest, WatchSaysHowManyPollsRanLate) {
     clock_.delays = {{3, std::chrono::milliseconds(250)}};
     const ToolRun result = run({"watch", "IN0", "--for", "1", "--interval", "100"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "0.000 IN 0: 0\n");
-    EXPECT_EQ(result.err, "tarvel-io: 2 of 10 polls ran late, more than 100 ms after they were "
+    EXPECT_EQ(result.out, "0.000 IN 0: 0 initial\n");
+    EXPECT_EQ(result.err, "tarvel-io: 2 of 10 polls ran late, more than 100ms after they were "
                           "due\n");
 }
 
@@ -493,7 +497,7 @@ TEST_F(IoToolTest, WatchStoppedBetweenPollsEndsWell) {
     clock_.stopAtWait = 3;
     const ToolRun result = run({"watch", "LVTTL3"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "0.000 LVTTL 3: 0\n");
+    EXPECT_EQ(result.out, "0.000 LVTTL 3: 0 initial\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(board_.calls.size(), 1u + 3u); // the count, then three polls
 }

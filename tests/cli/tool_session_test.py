@@ -27,8 +27,8 @@ import unittest
 OPTIONS = None
 WAIT = 30  # seconds: for a line or an exit that should come at once; only a fault waits this long
 TRY_HELP = "Try 'tarvel-io --help'."
-LATE_SUMMARY = re.compile(r"^tarvel-io: \d+ of \d+ polls ran late, more than \d+ ms after they "
-                          r"were due$")
+LATE_SUMMARY = re.compile(r"^tarvel-io: \d+ of \d+ polls ran late, more than [\d.]+(us|ms|s|m) "
+                          r"after they were due$")
 
 
 def host_path(path):
@@ -202,12 +202,13 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_reports_each_change_once_in_order(self):
         watch = self.io.start("watch", "IN3", "LVTTL 1", "--interval", "5", "--changes", "3")
-        self.assertEqual([watch.line(), watch.line()], ["0.000 IN 3: 0", "0.000 LVTTL 1: 0"])
+        self.assertEqual([watch.line(), watch.line()],
+                         ["0.000 IN 3: 0 initial", "0.000 LVTTL 1: 0 initial"])
         seen = []
         # Each change waits for the one before to be reported, so none falls within a poll.
-        for command, expected in [(("input", "3", "on"), "IN 3: 1"),
-                                  (("lvttl", "1", "on"), "LVTTL 1: 1"),
-                                  (("input", "3", "off"), "IN 3: 0")]:
+        for command, expected in [(("input", "3", "on"), "IN 3: 1 rising"),
+                                  (("lvttl", "1", "on"), "LVTTL 1: 1 rising"),
+                                  (("input", "3", "off"), "IN 3: 0 falling")]:
             self.sim(*command)
             time, rest = watch.line().split(" ", 1)
             self.assertEqual(rest, expected)
@@ -231,12 +232,12 @@ class OnTheSimulatedBoard(Session):
         self.expect_late_summary_at_most(err)
         after = datetime.datetime.now(datetime.timezone.utc)
 
-        self.assertEqual([(r["line"], r["value"]) for r in records],
-                         [("IN 0", 0), ("IN 0", 1), ("IN 0", 0)])
+        self.assertEqual([(r["line"], r["value"], r["edge"]) for r in records],
+                         [("IN 0", 0, "initial"), ("IN 0", 1, "rising"), ("IN 0", 0, "falling")])
         self.assertEqual(records[0]["elapsed"], 0)
         times = []
         for record in records:
-            self.assertEqual(set(record), {"time", "elapsed", "line", "value"})
+            self.assertEqual(set(record), {"time", "local", "elapsed", "line", "value", "edge"})
             self.assertRegex(record["time"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$")
             times.append(datetime.datetime.fromisoformat(record["time"].replace("Z", "+00:00")))
         # Wall-clock times may be rounded down to the millisecond.
@@ -248,16 +249,45 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_ends_after_its_time(self):
         status, out, err = self.io.run("watch", "LVTTL 2", "--for", "1", "--interval", "50")
-        self.assertEqual((status, out), (0, "0.000 LVTTL 2: 0\n"))
+        self.assertEqual((status, out), (0, "0.000 LVTTL 2: 0 initial\n"))
         self.expect_late_summary_at_most(err)
 
     def test_watch_ends_cleanly_on_ctrl_c(self):
         watch = self.io.start("watch", "IN 7")
-        self.assertEqual(watch.line(), "0.000 IN 7: 0")
+        self.assertEqual(watch.line(), "0.000 IN 7: 0 initial")
         watch.process.send_signal(signal.SIGINT)
         status, more, err = watch.finish()
         self.assertEqual((status, more), (0, []))
         self.expect_late_summary_at_most(err)
+
+    def test_watch_into_a_reader_that_goes_ends_without_a_change(self):
+        # Twenty first values and no change: head has its three lines long before the watch
+        # could write again, and the watch must see its reader gone by itself.
+        pipe = subprocess.Popen(self.io.command + ["watch", "--interval", "20ms"], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        head = subprocess.run(["head", "-n", "3"], stdin=pipe.stdout, capture_output=True,
+                              timeout=WAIT)
+        pipe.stdout.close()
+        try:
+            status = pipe.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            pipe.kill()
+            raise AssertionError("watch went on after its reader had gone") from None
+        err = text_of(pipe.stderr.read().decode())
+        pipe.stderr.close()
+        self.assertEqual(text_of(head.stdout.decode()).splitlines(),
+                         ["0.000 IN 0: 0 initial", "0.000 IN 1: 0 initial",
+                          "0.000 IN 2: 0 initial"])
+        self.assertEqual(status, 0, err)
+        self.expect_late_summary_at_most(err)
+
+    def test_wait_for_a_line_met_and_timed_out(self):
+        self.sim("input", "3", "on")
+        self.assertEqual(self.io.run("wait", "IN3=1", "LVTTL0=0", "--timeout", "1s"), (0, "", ""))
+        status, out, err = self.io.run("wait", "IN3=0", "--timeout", "200ms", "--interval", "5ms")
+        self.assertEqual((status, out), (3, ""))
+        self.assertTrue(err.endswith("tarvel-io: timed out after 200ms waiting for IN 3=0; "
+                                     "last read IN 3=1\n"), err)
 
     def test_bad_input_is_refused_and_changes_nothing(self):
         self.sim("inputs", "0x1234")
@@ -269,12 +299,12 @@ class OnTheSimulatedBoard(Session):
             (["get", "IN 16"], "there is no line IN 16"),
             (["get", "OUT3"], 'unknown line "OUT3"'),
             (["set", "IN3=1"], "IN 3 is an isolated input"),
-            (["set", "LVTTL0=0", "LVTTL1=2"], 'LVTTL 1 can be set to 1 or 0, not "2"'),
+            (["set", "LVTTL0=0", "LVTTL1=2"], 'LVTTL 1 can be 1 or 0, not "2"'),
             (["direction", "0=in"], "the direction register cannot be read back"),
             (["direction", "0=in", "1=sideways"], 'group 1 can be in or out, not "sideways"'),
             (["frobnicate"], 'unknown command "frobnicate"'),
             (["set", "LVTTL0=0", "--force"], 'unknown option "--force"'),
-            (["watch", "--interval", "0"], "--interval must be between 1 and 60000, not 0"),
+            (["watch", "--interval", "0"], "--interval must be between 100us and 1m, not 0"),
             (["set", "LVTTL0=0", "--board", "-1"],
              "--board must be between 0 and 4294967295, not -1"),
             (["set", "LVTTL0=0", "--board", "x"],
@@ -389,7 +419,7 @@ class OnAnotherLibrary(Session):
         status, out, err = self.io.run("watch", "--for", "1", "--interval", "100")
         self.assertEqual(status, 0)
         self.expect_late_summary_at_most(err)
-        self.assertEqual(out.splitlines(), [f"0.000 {line}: {value}"
+        self.assertEqual(out.splitlines(), [f"0.000 {line}: {value} initial"
                                             for line, value in values.items()])
 
 
