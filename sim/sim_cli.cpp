@@ -1,6 +1,7 @@
 #include "sim_cli.h"
 
 #include "command_line.h"
+#include "line_grammar.h"
 #include "registers.h"
 #include "state_file.h"
 
@@ -25,8 +26,10 @@ Commands:
   boards N          set the number of boards the driver reports, 0 to 4294967295
   inputs V          set the levels of the sixteen isolated inputs, a 16-bit value
                     (bit n is IN n), for example 0x0002 for IN 1 alone
-  input N on|off    set isolated input IN N (0 to 15) to 1 or 0
-  lvttl N on|off    set the level applied from outside to LVTTL line N (0 to 3); the
+  input N|LINE LEVEL
+                    set isolated input IN N (0 to 15) to 1 or 0
+  lvttl N|LINE LEVEL
+                    set the level applied from outside to LVTTL line N (0 to 3); the
                     panel reads it while the line's group is set as input
   reset             one board, every line 0, nothing written
   --help, -h        show this text
@@ -34,6 +37,11 @@ Commands:
 
 Commands that set something print nothing when they succeed; zeltix-sim show then
 shows what they did. Errors go to standard error as "zeltix-sim: REASON".
+
+A LINE is named as the window names it, in any case, with a blank, an underscore or
+nothing before its number: IN3, in_3, "IN 3", LVTTL0, lvttl_0. A LEVEL is 1, on or
+high, or 0, off or low, in any case: "input 3 1", "input IN3 on" and "input in_3 HIGH"
+all set IN 3.
 
 Numbers are decimal, or hexadecimal with 0x. The state lives in the file named by
 ZELTIX_SIM_STATE, else in $XDG_RUNTIME_DIR/zeltix-sim.state, else in a private
@@ -58,15 +66,32 @@ std::optional<std::uint32_t> number32Argument(const std::string& text, std::uint
     return value ? std::optional(static_cast<std::uint32_t>(*value)) : std::nullopt;
 }
 
-std::optional<bool> levelArgument(const std::string& text, std::string& error) {
-    if (text == "on") {
-        return true;
+// The line of kind that text names, by its number alone ("3") or by its name ("IN3", "in_3",
+// "IN 3"), as its number.
+std::optional<std::uint32_t> lineNumberArgument(const std::string& text, Line::Kind kind,
+                                                std::string& error) {
+    const bool isIsoInput = kind == Line::Kind::IsoInput;
+    const int count = isIsoInput ? IsoInputCount : LvttlLineCount;
+    const char* const what = isIsoInput ? "the input's number" : "the LVTTL line's number";
+    // A number, a sign or nothing is judged as a number; any other word as a name.
+    const bool looksNumeric =
+        text.empty() || text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9');
+    if (looksNumeric) {
+        return number32Argument(text, static_cast<std::uint64_t>(count - 1), what, error);
     }
-    if (text == "off") {
-        return false;
+    const std::optional<Line> line = lineArgument(text, error);
+    if (!line) {
+        return std::nullopt;
     }
-    error = R"(the level must be "on" or "off", not ")" + text + "\"";
-    return std::nullopt;
+    if (line->kind != kind) {
+        const std::string number = std::to_string(line->number);
+        error = isIsoInput ? lineName(*line) + " is an LVTTL line, which \"zeltix-sim lvttl " +
+                                 number + " on|off\" sets; input takes IN 0 to IN 15"
+                           : lineName(*line) + " is an isolated input, which \"zeltix-sim input " +
+                                 number + " on|off\" sets; lvttl takes LVTTL 0 to LVTTL 3";
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(line->number);
 }
 
 struct Grammar {
@@ -82,17 +107,21 @@ constexpr Grammar Commands[] = {
     {"--version", Command::Kind::Version, 0, ""},
     {"boards", Command::Kind::Boards, 1, " N"},
     {"inputs", Command::Kind::Inputs, 1, " V"},
-    {"input", Command::Kind::Input, 2, " N on|off"},
-    {"lvttl", Command::Kind::Lvttl, 2, " N on|off"},
+    {"input", Command::Kind::Input, 2, " N|LINE LEVEL"},
+    {"lvttl", Command::Kind::Lvttl, 2, " N|LINE LEVEL"},
     {"reset", Command::Kind::Reset, 0, ""},
 };
 
 } // namespace
 
-ParsedCommand parseCommand(const std::vector<std::string>& args) {
-    if (args.empty()) {
+ParsedCommand parseCommand(const std::vector<std::string>& given) {
+    if (given.empty()) {
         return {Command{}, {}};
     }
+    // "input IN 3 on", the window's name typed without quotes, as "input" "IN 3" "on"; the
+    // command's own name, "lvttl", is no line.
+    std::vector<std::string> args = joinSplitLineNames({given.begin() + 1, given.end()});
+    args.insert(args.begin(), given.front());
     std::string_view name = args[0];
     if (name == "-h" || name == "help") {
         name = "--help";
@@ -120,12 +149,12 @@ ParsedCommand parseCommand(const std::vector<std::string>& args) {
         value = number32Argument(args[1], 0xFFFF, "the inputs' value", error);
         break;
     case Command::Kind::Input:
-        value = number32Argument(args[1], IsoInputCount - 1, "the input's number", error);
-        on = value ? levelArgument(args[2], error) : on;
+        value = lineNumberArgument(args[1], Line::Kind::IsoInput, error);
+        on = value ? levelArgument(args[2], "the level", error) : on;
         break;
     case Command::Kind::Lvttl:
-        value = number32Argument(args[1], LvttlLineCount - 1, "the LVTTL line's number", error);
-        on = value ? levelArgument(args[2], error) : on;
+        value = lineNumberArgument(args[1], Line::Kind::Lvttl, error);
+        on = value ? levelArgument(args[2], "the level", error) : on;
         break;
     default:
         break;

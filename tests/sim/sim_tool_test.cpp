@@ -58,6 +58,18 @@ const CommandCase CommandCases[] = {
      withState(1, 0x0002, 0)},
     // LVTTL lines 2 and 3 sit on bits 4 and 5.
     {"LvttlOutsideLevels", {{"lvttl", "0", "on"}, {"lvttl", "3", "on"}}, withState(1, 0, 0x21)},
+    // The tools' one grammar: a line by number or by name, a level in any of its words.
+    {"InputNumberAndOne", {{"input", "3", "1"}}, withState(1, 0x0008, 0)},
+    {"InputNameAndOn", {{"input", "IN3", "on"}}, withState(1, 0x0008, 0)},
+    {"InputUnderscoreAndHigh", {{"input", "in_3", "HIGH"}}, withState(1, 0x0008, 0)},
+    {"InputWithABlank", {{"input", "In 15", "High"}}, withState(1, 0x8000, 0)},
+    {"InputNameInTwoWords", {{"input", "IN", "3", "on"}}, withState(1, 0x0008, 0)},
+    {"InputOffWords",
+     {{"inputs", "0xFFFF"}, {"input", "0", "0"}, {"input", "IN1", "OFF"}, {"input", "in2", "low"}},
+     withState(1, 0xFFF8, 0)},
+    {"LvttlNames",
+     {{"lvttl", "LVTTL0", "on"}, {"lvttl", "lvttl_3", "high"}, {"lvttl", "LVTTL", "2", "1"}},
+     withState(1, 0, 0x31)},
     {"Reset", {{"boards", "3"}, {"inputs", "7"}, {"lvttl", "1", "on"}, {"reset"}}, SimState{}},
 };
 
@@ -110,8 +122,9 @@ TEST_F(SimToolTest, HelpExplainsEveryCommandAndTheExitStatus) {
         const ToolRun help = run({option});
         EXPECT_EQ(help.status, 0) << option;
         EXPECT_EQ(help.err, "") << option;
-        for (const char* text : {"show", "boards N", "inputs V", "input N on|off", "lvttl N on|off",
-                                 "reset", "--help", "--version", "0 ", "1 ", "2 "}) {
+        for (const char* text :
+             {"show", "boards N", "inputs V", "input N|LINE LEVEL", "lvttl N|LINE LEVEL", "reset",
+              "--help", "--version", "0 ", "1 ", "2 "}) {
             EXPECT_NE(help.out.find(text), std::string::npos) << option << ": " << text;
         }
     }
@@ -160,7 +173,7 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"UnknownCommand", {"frobnicate"}, "unknown command \"frobnicate\""},
     {"MissingNumber", {"boards"}, "usage: zeltix-sim boards N"},
     {"ExtraWord", {"show", "all"}, "usage: zeltix-sim show"},
-    {"ExtraWordAfterLevel", {"input", "1", "on", "now"}, "usage: zeltix-sim input N on|off"},
+    {"ExtraWordAfterLevel", {"input", "1", "on", "now"}, "usage: zeltix-sim input N|LINE LEVEL"},
     {"ExtraWordAfterVersion", {"--version", "now"}, "usage: zeltix-sim --version"},
     // Every number out of range, however far, negative or not, is judged alike.
     {"CountTooLarge", {"boards", "4294967296"}, "between 0 and 4294967295, not 4294967296"},
@@ -174,8 +187,21 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"Blank", {"boards", ""}, "must be a number"},
     {"InputsTooWide", {"inputs", "0x10000"}, "between 0 and 65535"},
     {"NoSuchInput", {"input", "16", "on"}, "between 0 and 15"},
-    {"BadLevel", {"input", "1", "high"}, R"("on" or "off")"},
+    {"BadLevel",
+     {"input", "1", "maybe"},
+     R"(the level must be 1 or 0, on or off, high or low, not "maybe")"},
     {"NoSuchLvttlLine", {"lvttl", "4", "on"}, "between 0 and 3"},
+    {"NoSuchInputByName",
+     {"input", "IN_16", "on"},
+     "there is no line IN 16: the isolated inputs are IN 0 to IN 15"},
+    {"NoSuchLvttlByName", {"lvttl", "lvttl4", "on"}, "there is no line LVTTL 4"},
+    {"UnknownName", {"input", "foo", "on"}, R"(unknown line "foo": the lines are IN 0 to IN 15)"},
+    {"LvttlLineAsInput",
+     {"input", "LVTTL0", "on"},
+     R"(LVTTL 0 is an LVTTL line, which "zeltix-sim lvttl 0 on|off" sets)"},
+    {"InputAsLvttlLine",
+     {"lvttl", "IN 2", "on"},
+     R"(IN 2 is an isolated input, which "zeltix-sim input 2 on|off" sets)"},
 };
 
 void PrintTo(const BadArgumentsCase& c, std::ostream* out) {
