@@ -243,6 +243,10 @@ struct ChangedWhileInUseCase {
     const char* command;
 };
 
+void PrintTo(const ChangedWhileInUseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ChangedWhileInUseTest : public StandInLibraryTest,
                               public ::testing::WithParamInterface<ChangedWhileInUseCase> {
 protected:
