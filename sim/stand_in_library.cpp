@@ -106,7 +106,7 @@ ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
     const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFFFu;
+        return tarvel::sim::readRegister(state.load(card), card, offset) & 0xFFFFu;
     });
     trace("RelInPort(%" PRIu32 ", %" PRIu32 ") = 0x%04" PRIX32 "\n", card, offset, value);
     return value;
@@ -114,7 +114,7 @@ ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
     const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFu;
+        return tarvel::sim::readRegister(state.load(card), card, offset) & 0xFFu;
     });
     trace("RelInPortB(%" PRIu32 ", %" PRIu32 ") = 0x%02" PRIX32 "\n", card, offset, value);
     return value;
@@ -125,9 +125,11 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
     trace("RelOutPortB(%" PRIu32 ", %" PRIu32 ", 0x%02" PRIX32 ")\n", card, offset, value);
     try {
         onBoard([&](SharedState& state) {
-            state.updateLines([&](tarvel::sim::SimState& lines) {
-                tarvel::sim::writeRegister(lines, card, offset, value);
-            });
+            state.updateLines(
+                [&](tarvel::sim::SimState& lines) {
+                    tarvel::sim::writeRegister(lines, card, offset, value);
+                },
+                card);
         });
     } catch (...) {
         // As for a read: the write is lost rather than the caller.

@@ -85,7 +85,7 @@ const UntrustedCase UntrustedCases[] = {
          writeFile(state, validState().substr(0, 20));
          return state;
      },
-     "20 bytes long, not 32"},
+     "20 bytes long, not 152"},
     {"SymbolicLink",
      [](const auto& state) {
          auto target = state.parent_path() / "target.state";
