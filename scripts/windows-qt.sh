@@ -13,7 +13,20 @@
 # It is built in a temporary folder beside it and renamed into place only when complete, so an
 # interrupted build never looks cached. The toolchain file the Qt was built with, which its
 # qt-cmake keeps using, is kept inside the cached folder.
+#
+#   scripts/windows-qt.sh --fetch-only DIR
+# only fetches and unpacks the source into DIR/source, and leaves the cache alone.
 set -euo pipefail
+
+fetch_only=
+case $# in
+    0) ;;
+    2) [ "$1" = --fetch-only ] && fetch_only=$2 ;;
+esac
+if [ $# -ne 0 ] && [ -z "$fetch_only" ]; then
+    echo "usage: $0 [--fetch-only DIR]" >&2
+    exit 2
+fi
 
 qt_version=6.4.2
 target=mingw-w64-x86_64
@@ -27,7 +40,7 @@ tree=$(cd "$(dirname "$0")/.." && pwd)
 
 say() { echo "windows-qt: $*" >&2; }
 
-if [ -x "$prefix/bin/qt-cmake" ] && [ -f "$prefix/$target.cmake" ]; then
+if [ -z "$fetch_only" ] && [ -x "$prefix/bin/qt-cmake" ] && [ -f "$prefix/$target.cmake" ]; then
     say "using the cached Qt $qt_version for Windows in $prefix"
     echo "$prefix"
     exit 0
@@ -46,12 +59,18 @@ case $host_qt_version in
         ;;
 esac
 
-mkdir -p "$cache_root"
-work=$(mktemp -d "$cache_root/.qt-$qt_version-$target.partial.XXXXXX")
-# A failed build leaves its log beside the cache; its half-made tree goes.
-log=$cache_root/qt-$qt_version-$target.log
+if [ -n "$fetch_only" ]; then
+    mkdir -p "$fetch_only"
+    work=$(cd "$fetch_only" && pwd)
+    log=$work/fetch.log
+else
+    mkdir -p "$cache_root"
+    work=$(mktemp -d "$cache_root/.qt-$qt_version-$target.partial.XXXXXX")
+    # A failed build leaves its log beside the cache; its half-made tree goes.
+    log=$cache_root/qt-$qt_version-$target.log
+    trap 'rm -rf "$work"' EXIT
+fi
 : >"$log"
-trap 'rm -rf "$work"' EXIT
 started=$SECONDS
 
 # Runs one stage with its output in the log; on failure shows the end of the log.
@@ -66,37 +85,45 @@ stage() {
     fi
 }
 
-# apt-get source needs deb-src entries for the same archives and suites as the binary packages:
-# derive them from the machine's own apt sources.
-add_source_entries() {
-    local list=/etc/apt/sources.list.d/tarvel-deb-src.sources
-    local legacy=/etc/apt/sources.list.d/tarvel-deb-src.list
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "error: apt has no deb-src entries for qt6-base; add them (as root) and run again" >&2
-        exit 1
-    fi
-    local sources=(/etc/apt/sources.list.d/*.sources)
-    : >"$list.new"
-    for file in "${sources[@]}"; do
-        [ -f "$file" ] && [ "$file" != "$list" ] || continue
-        sed -e 's/^Types:.*\bdeb\b.*$/Types: deb-src/' "$file" >>"$list.new"
-        echo >>"$list.new"
+# apt-get source needs deb-src entries for the same archives and suites as the binary packages.
+# They are derived from the machine's own apt sources into an apt configuration of this run's
+# own: its sources, its lists and its caches live in the work folder, so neither the machine's
+# apt configuration nor its package lists change, and no root is needed.
+private_apt=()
+make_private_apt() {
+    local dir=$work/apt
+    mkdir -p "$dir/sources.list.d" "$dir/lists/partial" "$dir/cache/archives/partial"
+    : >"$dir/sources.list"
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        sed -e 's/^Types:.*\bdeb\b.*$/Types: deb-src/' "$file" >>"$dir/sources.list.d/deb-src.sources"
+        echo >>"$dir/sources.list.d/deb-src.sources"
     done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n -e 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list >"$legacy"
-    fi
-    mv "$list.new" "$list"
-    apt-get update -q
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        sed -n -e 's/^deb \(.*\)$/deb-src \1/p' "$file" >>"$dir/sources.list"
+    done
+    private_apt=(
+        -o "Dir::Etc::SourceList=$dir/sources.list"
+        -o "Dir::Etc::SourceParts=$dir/sources.list.d"
+        -o "Dir::State::Lists=$dir/lists"
+        -o "Dir::Cache=$dir/cache"
+    )
 }
 
 fetch_source() {
-    cd "$work"
-    if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-        add_source_entries
-    fi
-    apt-get source --download-only qt6-base
-    dpkg-source --no-check -x qt6-base_*.dsc source
+    make_private_apt
+    apt-get "${private_apt[@]}" update -q
+    (cd "$work" && apt-get "${private_apt[@]}" source --download-only qt6-base)
+    (cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc source)
 }
+
+if [ -n "$fetch_only" ]; then
+    stage "fetching Debian's qt6-base source" fetch_source
+    say "fetched Debian's qt6-base source into $work/source"
+    exit 0
+fi
 
 # The toolchain Qt is built with and remembers: the project's own, copied into the Qt's folder
 # so that it outlives the clone it came from. Qt is installed into a staging copy of its final

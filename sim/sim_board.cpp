@@ -6,7 +6,7 @@ namespace tarvel::sim {
 
 namespace {
 bool boardPresent(const SimState& state, std::uint32_t card) {
-    return card == 0 && state.boardCount > 0;
+    return card < state.boardCount && card < MaxSimulatedBoards;
 }
 } // namespace
 

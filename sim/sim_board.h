@@ -1,10 +1,14 @@
-// The simulated board's state and its register rules, as plain values.
+// The simulated boards' state and their register rules, as plain values.
 #pragma once
 
 #include <cstdint>
 
 namespace tarvel::sim {
 
+// How many boards the simulated driver can report, each with lines of its own.
+inline constexpr std::uint32_t MaxSimulatedBoards = 16;
+
+// One board as a program sees it: how many boards the driver reports, and this board's lines.
 struct SimState {
     std::uint32_t boardCount = 1;
     std::uint16_t isoInputs = 0;   // levels applied to IN 0 to IN 15
@@ -18,10 +22,12 @@ struct SimState {
 // group set as input the outside levels, and the bits of no line as last written.
 std::uint8_t lvttlLevels(const SimState& state);
 
-// Board 0 answers while at least one board is counted; every other board and offset reads 0.
+// What register offset of board card reads, state being that board's: a board the driver
+// counts answers, every other board and offset reads 0.
 std::uint32_t readRegister(const SimState& state, std::uint32_t card, std::uint32_t offset);
 
-// Writes to the data and direction registers of board 0; every other write is ignored.
+// Writes to the data and direction registers of board card, state being that board's, when the
+// driver counts it; every other write is ignored.
 void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset, std::uint32_t value);
 
 // The state's line registers packed into one word, so that one atomic load or store moves

@@ -19,6 +19,8 @@ struct Command {
     Kind kind = Kind::Show;
     std::uint32_t value = 0; // the board count, the inputs' word, or the line's number
     bool on = false;         // for one input or one LVTTL line
+    // The board whose lines are shown or set, given with --board; board 0 without it.
+    std::optional<std::uint32_t> board;
 };
 
 struct ParsedCommand {
@@ -31,8 +33,8 @@ ParsedCommand parseCommand(const std::vector<std::string>& args);
 
 void applyCommand(const Command& command, SharedState& state);
 
-// The whole state as "Name: value" lines, easy to read and to grep.
-std::string describeState(const SimState& state);
+// The state of board board as "Name: value" lines, easy to read and to grep.
+std::string describeState(const SimState& state, std::uint32_t board = 0);
 
 extern const char* const UsageText;
 

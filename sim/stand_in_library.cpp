@@ -3,6 +3,7 @@
 #include "ZELTIX.h"
 
 #include "sim_board.h"
+#include "stand_in_queries.h"
 #include "state_file.h"
 #include "trace_file.h"
 
@@ -106,7 +107,7 @@ ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
     const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFFFu;
+        return tarvel::sim::readRegister(state.load(card), card, offset) & 0xFFFFu;
     });
     trace("RelInPort(%" PRIu32 ", %" PRIu32 ") = 0x%04" PRIX32 "\n", card, offset, value);
     return value;
@@ -114,7 +115,7 @@ ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
     const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(), card, offset) & 0xFFu;
+        return tarvel::sim::readRegister(state.load(card), card, offset) & 0xFFu;
     });
     trace("RelInPortB(%" PRIu32 ", %" PRIu32 ") = 0x%02" PRIX32 "\n", card, offset, value);
     return value;
@@ -125,9 +126,11 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
     trace("RelOutPortB(%" PRIu32 ", %" PRIu32 ", 0x%02" PRIX32 ")\n", card, offset, value);
     try {
         onBoard([&](SharedState& state) {
-            state.updateLines([&](tarvel::sim::SimState& lines) {
-                tarvel::sim::writeRegister(lines, card, offset, value);
-            });
+            state.updateLines(
+                [&](tarvel::sim::SimState& lines) {
+                    tarvel::sim::writeRegister(lines, card, offset, value);
+                },
+                card);
         });
     } catch (...) {
         // As for a read: the write is lost rather than the caller.
@@ -138,4 +141,23 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
 // maker's library by looking the name up, asking nothing of a library that is not ours. Never
 // called.
 ZELTIX_API void ZELTIX_CALL ZeltixSimulatedBoard() {}
+
+// The stand-in's own as well (stand_in_queries.h): the direction last written to board card,
+// which the board never gives back. On a private board it is not the shared board's, and so
+// cannot be told.
+ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedLvttlDirection(std::uint32_t card) {
+    std::uint32_t direction = tarvel::DirectionUnknown;
+    try {
+        onBoard([&](const SharedState& state) {
+            const tarvel::sim::SimState board = state.load(card);
+            if (!state.isPrivate() && card < board.boardCount) {
+                direction = board.lvttlDir;
+            }
+        });
+    } catch (...) {
+        // Unknown, as it cannot be told.
+    }
+    trace("ZeltixSimulatedLvttlDirection(%" PRIu32 ") = 0x%02" PRIX32 "\n", card, direction);
+    return direction;
+}
 }

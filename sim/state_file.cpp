@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace tarvel::sim {
@@ -30,9 +32,9 @@ void readChecked(const StateFileHandle& file, const std::filesystem::path& path,
     // One byte more than a state file holds: a read that gets it, or gets less than a whole
     // file, tells a file of the wrong size without asking for its size at every use.
     std::array<std::byte, StateFileSize + 1> read{};
-    if (file.read(read.data(), read.size()) != StateFileSize) {
+    if (const std::size_t got = file.read(read.data(), read.size()); got != StateFileSize) {
         if (const std::uint64_t size = file.size(); size != StateFileSize) {
-            throw refusal(path, wrongSize(size));
+            throw refusal(path, sizeProblem(path, read.data(), got, size));
         }
         throw refusal(path, "it was cut short while it was read");
     }
@@ -47,7 +49,7 @@ void readChecked(const StateFileHandle& file, const std::filesystem::path& path,
 struct SharedState::Backing {
     std::filesystem::path path;
     std::unique_ptr<StateFileHandle> file; // none for a private board
-    SimState privateBoard;
+    StoredState privateBoard;
 };
 
 SharedState::SharedState(std::unique_ptr<Backing> backing)
@@ -69,7 +71,7 @@ SharedState SharedState::openFile(const std::filesystem::path& path) {
     return state;
 }
 
-void SharedState::access(bool writing, const std::function<void(SimState&)>& work) const {
+void SharedState::access(bool writing, const std::function<void(StoredState&)>& work) const {
     Backing& backing = *backing_;
     if (backing.file == nullptr) {
         work(backing.privateBoard);
@@ -83,7 +85,7 @@ void SharedState::access(bool writing, const std::function<void(SimState&)>& wor
             if (backing.file->isNamedBy(backing.path)) {
                 alignas(8) std::byte bytes[StateFileSize];
                 readChecked(*backing.file, backing.path, bytes);
-                SimState state = decodeState(bytes);
+                StoredState state = decodeState(bytes);
                 work(state);
                 if (writing) {
                     encodeState(state, bytes);
@@ -97,26 +99,34 @@ void SharedState::access(bool writing, const std::function<void(SimState&)>& wor
     throw refusal(backing.path, "it keeps being replaced");
 }
 
-SimState SharedState::load() const {
+SimState SharedState::load(std::uint32_t board) const {
     SimState loaded;
-    access(false, [&](const SimState& state) { loaded = state; });
+    access(false, [&](const StoredState& state) { loaded = boardView(state, board); });
     return loaded;
 }
 
 void SharedState::storeBoardCount(std::uint32_t count) {
-    access(true, [&](SimState& state) { state.boardCount = count; });
+    if (count > MaxSimulatedBoards) {
+        throw std::invalid_argument("the simulated driver reports at most " +
+                                    std::to_string(MaxSimulatedBoards) + " boards");
+    }
+    access(true, [&](StoredState& state) { state.boardCount = count; });
 }
 
-void SharedState::updateLines(const std::function<void(SimState&)>& change) {
-    access(true, [&](SimState& state) {
-        const std::uint32_t boardCount = state.boardCount;
-        change(state);
-        state.boardCount = boardCount;
+void SharedState::updateLines(const std::function<void(SimState&)>& change, std::uint32_t board) {
+    access(true, [&](StoredState& state) {
+        SimState view = boardView(state, board);
+        change(view);
+        storeBoardLines(state, board, view);
     });
 }
 
+bool SharedState::isPrivate() const {
+    return backing_->file == nullptr;
+}
+
 void SharedState::reset() {
-    access(true, [](SimState& state) { state = SimState{}; });
+    access(true, [](StoredState& state) { state = StoredState{}; });
 }
 
 } // namespace tarvel::sim

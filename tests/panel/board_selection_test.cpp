@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace tarvel {
 namespace {
@@ -55,7 +56,9 @@ TEST_P(BoardSelectionTest, CountsOnceAndDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, BoardSelectionTest, ::testing::ValuesIn(SelectionCases),
-                         [](const auto& info) { return std::to_string(info.param.boardCount); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.boardCount) + "Boards";
+                         });
 
 } // namespace
 } // namespace tarvel

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace tarvel {
 namespace {
@@ -117,7 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Toggles, DirectionTest,
                          ::testing::Values(DirectionCase{false, false, 0x00},
                                            DirectionCase{true, false, 0x01},
                                            DirectionCase{false, true, 0x02},
-                                           DirectionCase{true, true, 0x03}));
+                                           DirectionCase{true, true, 0x03}),
+                         [](const auto& info) {
+                             const auto group = [](bool output) {
+                                 return output ? "Output" : "Input";
+                             };
+                             return std::string("Group0") + group(info.param.group0Output) +
+                                    "Group1" + group(info.param.group1Output);
+                         });
 
 } // namespace
 } // namespace tarvel

@@ -7,6 +7,8 @@
 
 #include <ios>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 namespace tarvel {
 namespace {
@@ -80,8 +82,14 @@ struct LampCase {
     bool lit;
 };
 
+std::string caseName(const LampCase& c) {
+    std::ostringstream name;
+    name << "Tag" << c.tag << "Of0x" << std::hex << std::uppercase << c.word;
+    return name.str();
+}
+
 void PrintTo(const LampCase& c, std::ostream* out) {
-    *out << "Tag " << c.tag << " of 0x" << std::hex << std::uppercase << c.word;
+    *out << caseName(c);
 }
 
 class LampLitTest : public ::testing::TestWithParam<LampCase> {};
@@ -96,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Bits, LampLitTest,
                                            // A Tag beyond a 16-bit word reads as 0, and the
                                            // shift wraps at 32 rather than overflowing.
                                            LampCase{0xFFFF, 16, false}, LampCase{0x0001, 32, true},
-                                           LampCase{0x11, 4, true}, LampCase{0x11, 5, false}));
+                                           LampCase{0x11, 4, true}, LampCase{0x11, 5, false}),
+                         [](const auto& info) { return caseName(info.param); });
 
 } // namespace
 } // namespace tarvel

@@ -85,7 +85,7 @@ const UntrustedCase UntrustedCases[] = {
          writeFile(state, validState().substr(0, 20));
          return state;
      },
-     "20 bytes long, not 32"},
+     "20 bytes long, not 152"},
     {"SymbolicLink",
      [](const auto& state) {
          auto target = state.parent_path() / "target.state";
@@ -242,6 +242,10 @@ struct ChangedWhileInUseCase {
     const char* name;
     const char* command;
 };
+
+void PrintTo(const ChangedWhileInUseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ChangedWhileInUseTest : public StandInLibraryTest,
                               public ::testing::WithParamInterface<ChangedWhileInUseCase> {
