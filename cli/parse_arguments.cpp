@@ -142,27 +142,6 @@ std::string quotedText(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-bool isLineWord(const std::string& word) {
-    std::string upper = word;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper == "IN" || upper == "LVTTL";
-}
-
-// "IN" "3" as "IN 3": the window's names, typed without quotes.
-std::vector<std::string> joinLineWords(const std::vector<std::string>& operands) {
-    std::vector<std::string> joined;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        if (isLineWord(operands[i]) && i + 1 < operands.size()) {
-            joined.push_back(operands[i] + " " + operands[i + 1]);
-            ++i;
-        } else {
-            joined.push_back(operands[i]);
-        }
-    }
-    return joined;
-}
-
 std::vector<Line> namedLines(const std::vector<std::string>& operands) {
     std::vector<Line> lines;
     for (const std::string& operand : operands) {
@@ -185,10 +164,7 @@ std::pair<std::string_view, std::string_view> assignment(std::string_view operan
 }
 
 LineLevel levelOf(const Line& line, std::string_view value) {
-    if (value != "1" && value != "0") {
-        throw UsageError(lineName(line) + " can be 1 or 0, not " + quotedText(value));
-    }
-    return value == "1" ? LineLevel::High : LineLevel::Low;
+    return parseLevel(value, "the level of " + lineName(line)) ? LineLevel::High : LineLevel::Low;
 }
 
 void refuseIsolatedInput(const Line& line, std::string_view command) {
@@ -233,15 +209,17 @@ std::array<bool, LvttlGroupCount> groupDirections(const std::vector<std::string>
                              ": the groups are 0 and 1");
         }
         const std::size_t index = group == "0" ? 0 : 1;
-        if (direction != "in" && direction != "out") {
-            throw UsageError("group " + std::string(group) + " can be in or out, not " +
-                             quotedText(direction));
+        std::string error;
+        const std::optional<Direction> chosen =
+            directionArgument(direction, "the direction of group " + std::string(group), error);
+        if (!chosen) {
+            throw UsageError(error);
         }
         if (given[index]) {
             throw UsageError("group " + std::string(group) + " is given twice");
         }
         given[index] = true;
-        output[index] = direction == "out";
+        output[index] = *chosen == Direction::Output;
     }
     if (!given[0] || !given[1]) {
         throw UsageError("direction needs both groups: the direction register cannot be read "
@@ -257,7 +235,7 @@ void recording(const std::vector<std::string>& operands, IoCommand& command) {
         throw UsageError("record needs the file to write, such as run.vcd or run.csv");
     }
     command.file = operands.front();
-    command.lines = namedLines(joinLineWords({operands.begin() + 1, operands.end()}));
+    command.lines = namedLines(joinSplitLineNames({operands.begin() + 1, operands.end()}));
 }
 
 void pulsed(const std::vector<std::string>& words, IoCommand& command) {
@@ -343,7 +321,7 @@ IoCommand parseArguments(const std::vector<std::string>& args) {
         }
     }
 
-    const std::vector<std::string> words = joinLineWords(operands);
+    const std::vector<std::string> words = joinSplitLineNames(operands);
     switch (command.kind) {
     case Kind::Info:
         if (!words.empty()) {

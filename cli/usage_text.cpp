@@ -29,11 +29,14 @@ Commands:
                     0 when they do, 3 at --timeout, saying what was last read
 
 Lines, as the panel names them: IN 0 to IN 15, the isolated inputs, and LVTTL 0 to
-LVTTL 3. IN3, in3, LVTTL2 and two words, IN 3, are taken too.
+LVTTL 3. IN3, in_3, LVTTL2 and two words, IN 3, in any case, are taken too, as
+zeltix-sim takes them. A level is 1, on or high, or 0, off or low; a direction in
+or out; in any case.
 
 Options:
   --board N         the board to use, 0 (the default) to 4294967295; a board the
-                    driver does not see is refused (info checks it only when given)
+                    driver does not see fails the run with status 1 (info checks it
+                    only when given)
   --json            one JSON object per line: {"line":"IN 3","value":1}; watch adds
                     "edge", "elapsed", "time", the wall-clock time in ISO 8601 (UTC),
                     and "local", the same in local time with its offset
@@ -68,8 +71,8 @@ nothing. Errors go to standard error as "tarvel-io: REASON".
 
 Exit status:
   0  success
-  1  failed at run time: the driver sees no board, or standard output could not be
-     written
+  1  failed at run time: the driver does not see the board, or standard output
+     could not be written
   2  usage error; nothing was written to the board
   3  wait: the lines did not read their values by --timeout, or Ctrl-C
      stopped the wait first

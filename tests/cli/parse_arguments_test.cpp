@@ -110,6 +110,32 @@ const ParseCase ParseCases[] = {
                  c.settings = {{In(0), LineLevel::Low}};
                  c.timeout = 2s;
              })},
+    // The words both tools take, in any case.
+    {"LinesInTheSharedGrammar",
+     {"get", "IN3", "in_4", "In 5", "LVTTL_0", "lvttl1", "LVTTL", "2"},
+     command(IoCommand::Kind::Get,
+             [](IoCommand& c) { c.lines = {In(3), In(4), In(5), Lvttl(0), Lvttl(1), Lvttl(2)}; })},
+    {"LevelsInTheSharedGrammar",
+     {"set", "LVTTL0=on", "LVTTL_1=OFF", "lvttl2=High", "LVTTL 3=low"},
+     command(IoCommand::Kind::Set,
+             [](IoCommand& c) {
+                 c.settings = {{Lvttl(0), LineLevel::High},
+                               {Lvttl(1), LineLevel::Low},
+                               {Lvttl(2), LineLevel::High},
+                               {Lvttl(3), LineLevel::Low}};
+             })},
+    {"WaitLevelsInTheSharedGrammar",
+     {"wait", "IN_3=ON", "in15=off"},
+     command(IoCommand::Kind::Wait,
+             [](IoCommand& c) {
+                 c.settings = {{In(3), LineLevel::High}, {In(15), LineLevel::Low}};
+             })},
+    {"DirectionsInTheSharedGrammar",
+     {"direction", "0=OUT", "1=Input"},
+     command(IoCommand::Kind::Direction,
+             [](IoCommand& c) {
+                 c.groupOutput = {true, false};
+             })},
     {"SetInTheOrderGiven",
      {"set", "LVTTL3=0", "lvttl0=1", "LVTTL", "1=1"},
      command(IoCommand::Kind::Set,

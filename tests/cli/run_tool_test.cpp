@@ -212,7 +212,7 @@ const RefusalCase RefusalCases[] = {
      {"get", "IN3X"},
      1,
      Found::InTheCommandLine,
-     "unknown line \"IN3X\": the isolated inputs are IN 0 to IN 15"},
+     "unknown line \"IN3X\": the lines are IN 0 to IN 15"},
     {"LineWordWithoutNumber", {"get", "IN"}, 1, Found::InTheCommandLine, "unknown line \"IN\""},
     {"NoSuchInput", {"get", "IN16"}, 1, Found::InTheCommandLine, "there is no line IN 16"},
     {"NoSuchLvttlLine",
@@ -226,10 +226,10 @@ const RefusalCase RefusalCases[] = {
      Found::InTheCommandLine,
      "IN 3 is an isolated input, which cannot be driven"},
     {"SetToANonValue",
-     {"set", "LVTTL0=high"},
+     {"set", "LVTTL0=maybe"},
      1,
      Found::InTheCommandLine,
-     "LVTTL 0 can be 1 or 0, not \"high\""},
+     "the level of LVTTL 0 must be 1 or 0, on or off, high or low, not \"maybe\""},
     {"SetWithoutValue",
      {"set", "LVTTL0"},
      1,
@@ -268,10 +268,10 @@ const RefusalCase RefusalCases[] = {
      Found::InTheCommandLine,
      "there is no LVTTL group \"2\": the groups are 0 and 1"},
     {"DirectionNotInOrOut",
-     {"direction", "0=output", "1=in"},
+     {"direction", "0=sideways", "1=in"},
      1,
      Found::InTheCommandLine,
-     "group 0 can be in or out, not \"output\""},
+     "the direction of group 0 must be in or out, not \"sideways\""},
     {"DirectionOfAGroupTwice",
      {"direction", "0=in", "0=out", "1=in"},
      1,
@@ -384,14 +384,22 @@ const RefusalCase RefusalCases[] = {
      {"get"},
      0,
      Found::NoBoardAtAll,
-     "the ZELTIX driver sees no Tarvel Family board"},
-    {"SetWithNoBoard", {"set", "LVTTL0=1"}, 0, Found::NoBoardAtAll, "sees no Tarvel Family board"},
+     "there is no board 0: the driver sees no board"},
+    {"SetWithNoBoard",
+     {"set", "LVTTL0=1"},
+     0,
+     Found::NoBoardAtAll,
+     "there is no board 0: the driver sees no board"},
     {"DirectionWithNoBoard",
      {"direction", "0=in", "1=in"},
      0,
      Found::NoBoardAtAll,
-     "sees no Tarvel Family board"},
-    {"WatchWithNoBoard", {"watch"}, 0, Found::NoBoardAtAll, "sees no Tarvel Family board"},
+     "there is no board 0: the driver sees no board"},
+    {"WatchWithNoBoard",
+     {"watch"},
+     0,
+     Found::NoBoardAtAll,
+     "there is no board 0: the driver sees no board"},
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
@@ -405,7 +413,9 @@ TEST_P(IoToolRefusalTest, SaysWhyAndLeavesTheBoardAlone) {
 
     const ToolRun result = run(GetParam().args);
 
-    const bool usageError = GetParam().found != Found::NoBoardAtAll;
+    // A board that is not there, whatever the count, is a failure at run time, as zeltix-sim
+    // has it too.
+    const bool usageError = GetParam().found == Found::InTheCommandLine;
     EXPECT_EQ(result.status, usageError ? 2 : 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("tarvel-io: ", 0), 0u) << result.err;

@@ -299,9 +299,11 @@ class OnTheSimulatedBoard(Session):
             (["get", "IN 16"], "there is no line IN 16"),
             (["get", "OUT3"], 'unknown line "OUT3"'),
             (["set", "IN3=1"], "IN 3 is an isolated input"),
-            (["set", "LVTTL0=0", "LVTTL1=2"], 'LVTTL 1 can be 1 or 0, not "2"'),
+            (["set", "LVTTL0=0", "LVTTL1=2"],
+             'the level of LVTTL 1 must be 1 or 0, on or off, high or low, not "2"'),
             (["direction", "0=in"], "the direction register cannot be read back"),
-            (["direction", "0=in", "1=sideways"], 'group 1 can be in or out, not "sideways"'),
+            (["direction", "0=in", "1=sideways"],
+             'the direction of group 1 must be in or out, not "sideways"'),
             (["frobnicate"], 'unknown command "frobnicate"'),
             (["set", "LVTTL0=0", "--force"], 'unknown option "--force"'),
             (["watch", "--interval", "0"], "--interval must be between 100us and 1m, not 0"),
@@ -321,21 +323,28 @@ class OnTheSimulatedBoard(Session):
 
         # A board the driver does not see: the count, and nothing else.
         status, out, err = self.io.run("set", "--board", "1", "LVTTL0=0")
-        self.assertEqual((status, out), (2, ""))
+        self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "tarvel-io: there is no board 1: the driver sees one board, "
-                              "board 0\n" + TRY_HELP + "\n")
+                              "board 0\n")
         self.assertEqual(self.trace()[calls:], ["GetNumCards() = 1"])
         self.assertEqual(self.sim("show"), before)
+
+    def test_each_board_keeps_its_own_lines(self):
+        self.sim("boards", "2")
+        self.expect_quiet_success("--board", "1", "direction", "0=out", "1=in")
+        self.expect_quiet_success("--board", "1", "set", "LVTTL0=on")
+        self.assertEqual(self.io.run("--board", "1", "get", "LVTTL_0"), (0, "1\n", ""))
+        self.assertEqual(self.io.run("get", "lvttl 0"), (0, "0\n", ""))
 
     def test_boards_as_the_driver_counts_them(self):
         self.sim("boards", "2")
         self.assertEqual(self.io.run("get", "--board", "1", "IN 0"), (0, "0\n", ""))
         status, _, err = self.io.run("get", "--board", "2")
-        self.assertEqual(status, 2)
+        self.assertEqual(status, 1)
         self.assertIn("there is no board 2: the driver sees 2 boards, 0 to 1", err)
         self.sim("boards", "0")
         self.assertEqual(self.io.run("get"),
-                         (1, "", "tarvel-io: the ZELTIX driver sees no Tarvel Family board\n"))
+                         (1, "", "tarvel-io: there is no board 0: the driver sees no board\n"))
         status, out, _ = self.io.run("info")
         self.assertEqual(status, 0)
         self.assertIn("Boards: 0\n", out)
@@ -414,7 +423,7 @@ class OnAnotherLibrary(Session):
         self.expect_quiet_success("set", "LVTTL0=1", "--board", str(boards - 1))
         self.expect_quiet_success("direction", "0=out", "1=in")
         status, _, err = self.io.run("get", "--board", str(boards))
-        self.assertEqual(status, 2, err)
+        self.assertEqual(status, 1, err)
 
         status, out, err = self.io.run("watch", "--for", "1", "--interval", "100")
         self.assertEqual(status, 0)
