@@ -26,6 +26,7 @@ struct CommandName {
 constexpr CommandName Commands[] = {
     {"info", Kind::Info},           {"get", Kind::Get},     {"set", Kind::Set},
     {"direction", Kind::Direction}, {"watch", Kind::Watch}, {"wait", Kind::Wait},
+    {"record", Kind::Record},
 };
 
 constexpr unsigned commandBit(Kind kind) {
@@ -305,7 +306,7 @@ IoCommand parseArguments(const std::vector<std::string>& args) {
     }
 
     if (commandName.empty()) {
-        throw UsageError("no command given: info, get, set, direction, watch or wait");
+        throw UsageError("no command given: info, get, set, direction, watch, wait or record");
     }
     const auto* found =
         std::find_if(std::begin(Commands), std::end(Commands),

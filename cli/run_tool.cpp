@@ -6,6 +6,8 @@
 #include "duration.h"
 #include "output_format.h"
 #include "parse_arguments.h"
+#include "record_lines.h"
+#include "replacing_file.h"
 #include "usage_error.h"
 #include "usage_text.h"
 #include "wait_lines.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <memory>
 #include <ostream>
 
 namespace tarvel::io {
@@ -75,6 +78,20 @@ void watchCommand(const IoCommand& command, const ToolEnvironment& environment) 
         },
         [&] { return !environment.outputGone(); });
     reportLatePolls(summary, command.watch.interval, environment.err);
+}
+
+void recordCommand(const IoCommand& command, const ToolEnvironment& environment) {
+    ReplacingFile file(command.file);
+    const std::unique_ptr<RecordingFormat> format = recordingFormatFor(command.file, Version);
+    const RecordSummary summary = recordLines(
+        environment.driver, command.board.value_or(0), command.lines, command.watch.interval,
+        command.watch.duration, environment.clock, *format, file.stream());
+    file.putInPlace();
+    environment.err << Tool << ": recorded " << summary.changes << " changes of "
+                    << command.lines.size() << " lines in " << secondsText(summary.length)
+                    << " s to " << command.file << "; " << summary.polls.late << " of "
+                    << summary.polls.polls << " polls ran late, more than "
+                    << durationText(command.watch.interval) << " after they were due\n";
 }
 
 void waitCommand(const IoCommand& command, const ToolEnvironment& environment) {
@@ -141,6 +158,9 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
         waitCommand(command, environment);
         break;
     case IoCommand::Kind::Record:
+        checkBoard(driver, board);
+        recordCommand(command, environment);
+        break;
     case IoCommand::Kind::Pulse:
     case IoCommand::Kind::Lines:
         throw RunFailure("not built yet");

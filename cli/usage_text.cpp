@@ -27,6 +27,11 @@ Commands:
                     or within an interval once the reader of its output has gone
   wait LINE=1|0...  poll until every line reads its value at one poll; exit status
                     0 when they do, 3 at --timeout, saying what was last read
+  record FILE [LINE...]
+                    poll the lines, all twenty when none is named, and write each
+                    change to FILE: a Value Change Dump that signal viewers open, or
+                    CSV for a name ending in .csv; ends with --for or Ctrl-C, with
+                    the file whole either way, and says how many polls ran late
 
 Lines, as the panel names them: IN 0 to IN 15, the isolated inputs, and LVTTL 0 to
 LVTTL 3. IN3, in_3, LVTTL2 and two words, IN 3, in any case, are taken too, as
@@ -40,8 +45,9 @@ Options:
   --json            one JSON object per line: {"line":"IN 3","value":1}; watch adds
                     "edge", "elapsed", "time", the wall-clock time in ISO 8601 (UTC),
                     and "local", the same in local time with its offset
-  --interval TIME   watch, wait: poll every TIME, 100us to 1m (default 10ms)
-  --for TIME        watch: end after TIME, 1ms to 4294967295s
+  --interval TIME   watch, wait, record: poll every TIME, 100us to 1m (default
+                    10ms)
+  --for TIME        watch, record: end after TIME, 1ms to 4294967295s
   --changes N       watch: end after N changes, 1 to 4294967295; with --for,
                     whichever comes first
   --edge EDGE       watch: report changes of one edge, rising or falling, or both

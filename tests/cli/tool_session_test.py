@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 OPTIONS = None
@@ -365,6 +366,96 @@ class OnTheSimulatedBoard(Session):
         self.assertEqual(self.trace(), [])
 
 
+def vcd_changes(text):
+    """A VCD's changes as {signal name: [(time, value), ...]}, the first values at time 0."""
+    names, changes, time = {}, {}, None
+    tokens = text.split()
+    i = 0
+    while i < len(tokens):
+        token = tokens[i]
+        if token == "$var":
+            # $var wire 1 ID NAME $end
+            names[tokens[i + 3]] = tokens[i + 4]
+            changes[tokens[i + 4]] = []
+            i = tokens.index("$end", i) + 1
+            continue
+        if token.startswith("#"):
+            time = int(token[1:])
+        elif token[0] in "01" and token[1:] in names:
+            changes[names[token[1:]]].append((time, int(token[0])))
+        i += 1
+    return changes, time
+
+
+class Recordings(Session):
+    """A recording made while zeltix-sim drives known changes, read by programs of others."""
+
+    def drive_and_record(self, file):
+        """Records IN 3 and LVTTL 0 while IN 3 rises, falls and rises again, each change seen
+        by a read of the recording before the next is made; ends it with Ctrl-C."""
+        record = self.io.start("record", file, "IN_3", "lvttl0", "--interval", "2ms")
+        self.wait_for_read(0x0000)
+        for level, word in [("on", 0x0008), ("off", 0x0000), ("on", 0x0008)]:
+            self.sim("input", "IN3", level)
+            self.wait_for_read(word)
+        record.process.send_signal(signal.SIGINT)
+        status, out, err = record.finish()
+        self.assertEqual((status, out), (0, []), err)
+        self.assertRegex(err, r"^tarvel-io: recorded 3 changes of 2 lines in [\d.]+ s to .*; "
+                              r"\d+ of \d+ polls ran late, more than 2ms after they were due\n$")
+        self.assertEqual(os.listdir(os.path.dirname(file)), [os.path.basename(file)])
+
+    def wait_for_read(self, word):
+        """Until the stand-in's trace shows a read of the isolated inputs giving word."""
+        wanted = f"RelInPort(0, 0) = 0x{word:04X}"
+        deadline = time.monotonic() + WAIT
+        start = len(self.trace())
+        while wanted not in self.trace()[start:]:
+            self.assertLess(time.monotonic(), deadline, "no read of " + wanted)
+            time.sleep(0.005)
+
+    def expect_driven_sequence(self, changes, end):
+        self.assertEqual(set(changes), {"IN_3", "LVTTL_0"})
+        self.assertEqual([value for _, value in changes["IN_3"]], [0, 1, 0, 1])
+        self.assertEqual(changes["LVTTL_0"], [(0, 0)])
+        times = [t for t, _ in changes["IN_3"]]
+        self.assertEqual(times[0], 0)
+        self.assertEqual(times, sorted(set(times)))
+        self.assertGreater(end, times[-1])
+
+    def test_sigrok_cli_reads_the_driven_changes(self):
+        folder = os.path.join(self.dir, "recordings")
+        os.mkdir(folder)
+        file = os.path.join(folder, "run.vcd")
+        self.drive_and_record(file)
+        done = subprocess.run([OPTIONS.sigrok, "-I", "vcd", "-i", file, "-O", "vcd"],
+                              capture_output=True, text=True, timeout=WAIT)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        changes, end = vcd_changes(done.stdout)
+        self.expect_driven_sequence(changes, end)
+        # sigrok-cli keeps the times as they were recorded.
+        with open(file, encoding="ascii") as recording:
+            self.assertEqual(vcd_changes(recording.read()), (changes, end))
+
+    def test_gtkwave_converts_it_and_gives_the_changes_back(self):
+        folder = os.path.join(self.dir, "recordings")
+        os.mkdir(folder)
+        file = os.path.join(folder, "run.vcd")
+        self.drive_and_record(file)
+        fst = os.path.join(self.dir, "run.fst")
+        done = subprocess.run([OPTIONS.vcd2fst, file, fst], capture_output=True, text=True,
+                              timeout=WAIT)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn("error", done.stderr.lower())
+        back = subprocess.run([OPTIONS.fst2vcd, fst], capture_output=True, text=True,
+                              timeout=WAIT)
+        self.assertEqual(back.returncode, 0, back.stderr)
+        changes, end = vcd_changes(back.stdout)
+        self.expect_driven_sequence(changes, end)
+        with open(file, encoding="ascii") as recording:
+            self.assertEqual(vcd_changes(recording.read()), (changes, end))
+
+
 class OnAnotherLibrary(Session):
     """A ZELTIX library that is not the stand-in, where the board maker's would be."""
 
@@ -441,6 +532,9 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--maker")
     parser.add_argument("--emulator")
+    parser.add_argument("--sigrok", required=True)
+    parser.add_argument("--vcd2fst", required=True)
+    parser.add_argument("--fst2vcd", required=True)
     OPTIONS, rest = parser.parse_known_args()
     if not OPTIONS.emulator:
         unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
