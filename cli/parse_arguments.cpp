@@ -26,7 +26,7 @@ struct CommandName {
 constexpr CommandName Commands[] = {
     {"info", Kind::Info},           {"get", Kind::Get},     {"set", Kind::Set},
     {"direction", Kind::Direction}, {"watch", Kind::Watch}, {"wait", Kind::Wait},
-    {"record", Kind::Record},
+    {"record", Kind::Record},       {"pulse", Kind::Pulse}, {"lines", Kind::Lines},
 };
 
 constexpr unsigned commandBit(Kind kind) {
@@ -306,7 +306,8 @@ IoCommand parseArguments(const std::vector<std::string>& args) {
     }
 
     if (commandName.empty()) {
-        throw UsageError("no command given: info, get, set, direction, watch, wait or record");
+        throw UsageError(
+            "no command given: info, get, set, direction, watch, wait, record, pulse or lines");
     }
     const auto* found =
         std::find_if(std::begin(Commands), std::end(Commands),

@@ -4,8 +4,11 @@
 #include "change_template.h"
 #include "command_line.h"
 #include "duration.h"
+#include "line_listing.h"
 #include "output_format.h"
 #include "parse_arguments.h"
+#include "pulse_line.h"
+#include "read_back.h"
 #include "record_lines.h"
 #include "replacing_file.h"
 #include "usage_error.h"
@@ -94,6 +97,19 @@ void recordCommand(const IoCommand& command, const ToolEnvironment& environment)
                     << durationText(command.watch.interval) << " after they were due\n";
 }
 
+void pulseCommand(const IoCommand& command, const ToolEnvironment& environment) {
+    const std::uint32_t board = command.board.value_or(0);
+    const PulseOutcome outcome =
+        pulseLine(environment.driver, board, command.lines.front(), command.pulse,
+                  environment.clock, environment.lvttlDirection);
+    if (outcome.stopped) {
+        throw RunFailure("stopped after " + std::to_string(outcome.pulses) + " of " +
+                         std::to_string(command.pulse.count) + " pulses; " +
+                         lineName(command.lines.front()) + " is back at " +
+                         (outcome.foundHigh ? "1" : "0"));
+    }
+}
+
 void waitCommand(const IoCommand& command, const ToolEnvironment& environment) {
     const WaitOutcome outcome =
         waitForLines(environment.driver, command.board.value_or(0), command.settings,
@@ -144,6 +160,7 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
     case IoCommand::Kind::Set:
         checkBoard(driver, board);
         writeLvttlLines(driver, board, command.settings);
+        checkLinesRead(driver, board, command.settings, environment.lvttlDirection);
         break;
     case IoCommand::Kind::Direction:
         checkBoard(driver, board);
@@ -162,8 +179,14 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
         recordCommand(command, environment);
         break;
     case IoCommand::Kind::Pulse:
+        checkBoard(driver, board);
+        pulseCommand(command, environment);
+        break;
     case IoCommand::Kind::Lines:
-        throw RunFailure("not built yet");
+        checkBoard(driver, board);
+        out << formatLineListing(
+            listLines(driver, board, command.lines, environment.lvttlDirection), style);
+        break;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "bound_library.h"
 #include "driver.h"
+#include "read_back.h"
 #include "watch_clock.h"
 
 #include <functional>
@@ -23,6 +24,11 @@ struct ToolEnvironment {
     // Whether the reader of out has gone away; asked before each poll of watch.
     std::function<bool()> outputGone = [] {
         return false;
+    };
+    // The direction last written to a board, where the driver can tell it; asked by lines,
+    // and by set and pulse to say how to fix a line that does not read what was driven.
+    LvttlDirectionQuery lvttlDirection = [](std::uint32_t) {
+        return std::optional<std::uint8_t>{};
     };
 };
 

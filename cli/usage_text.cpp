@@ -16,7 +16,9 @@ Commands:
                     alone prints just 1 or 0, others "IN 3: 1", one a line
   set LINE=1|0...   drive LVTTL lines to 1 or 0, any number of them in one write of
                     the LVTTL data register: the register is read, their bits set or
-                    cleared, and all eight bits written back, the others as read
+                    cleared, and all eight bits written back, the others as read;
+                    then read back: a line that does not read what was set, as on a
+                    group set as input, fails the run, saying how to fix it
   direction 0=in|out 1=in|out
                     set LVTTL groups 0 and 1 as inputs or outputs; the direction
                     register cannot be read back, so both groups must be given
@@ -27,6 +29,12 @@ Commands:
                     or within an interval once the reader of its output has gone
   wait LINE=1|0...  poll until every line reads its value at one poll; exit status
                     0 when they do, 3 at --timeout, saying what was last read
+  pulse LINE        drive an LVTTL line away from its level for --width, --count
+                    times (default 1) every --period (default twice the width), on
+                    deadlines from the start, and leave it at the level found
+  lines [LINE...]   one line per line: its name and pins as the panel shows them,
+                    its group, its level, and its direction as last written where
+                    the driver can tell it (the simulated board can), else unknown
   record FILE [LINE...]
                     poll the lines, all twenty when none is named, and write each
                     change to FILE: a Value Change Dump that signal viewers open, or
@@ -59,6 +67,10 @@ Options:
                     initial), {elapsed} (seconds since the start), {utc} and
                     {local} (the wall-clock time, ISO 8601); {{ and }} are braces
   --timeout TIME    wait: give up after TIME, 0s to 4294967295s; with 0s, one poll
+  --width TIME      pulse: how long each pulse lasts, 100us to 1m
+  --count N         pulse: how many pulses, 1 to 4294967295 (default 1)
+  --period TIME     pulse: from one pulse to the next, 100us to 1m, longer than
+                    the width (default twice the width)
   -h, --help        show this text
   --version         show the version
 
@@ -72,13 +84,14 @@ Numbers are decimal, or hexadecimal with 0x. A TIME is a number with a unit, us,
 s or m, such as 500us, 10ms, 1.5s or 2m; a bare number counts milliseconds for
 --interval and seconds for --for and --timeout.
 
-On success nothing is printed but what was asked for; set and direction print
-nothing. Errors go to standard error as "tarvel-io: REASON".
+On success nothing is printed but what was asked for; set, direction, wait and
+pulse print nothing; record says what it recorded on standard error. Errors go to standard error as "tarvel-io: REASON".
 
 Exit status:
   0  success
-  1  failed at run time: the driver does not see the board, or standard output
-     could not be written
+  1  failed at run time: the driver does not see the board, a line set or pulsed
+     does not read what was driven, a pulse was stopped by Ctrl-C, a recording
+     could not be written, or standard output could not be written
   2  usage error; nothing was written to the board
   3  wait: the lines did not read their values by --timeout, or Ctrl-C
      stopped the wait first

@@ -72,8 +72,15 @@ protected:
     // With standard output going to out; the result's out stays empty.
     ToolRun runWith(const std::vector<std::string>& args, std::ostream& out) {
         std::ostringstream err;
-        const ToolEnvironment environment{
-            board_.driver(), [this] { return library_; }, clock_, out, err, outputGone_};
+        const ToolEnvironment environment{board_.driver(),
+                                          [this] { return library_; },
+                                          clock_,
+                                          out,
+                                          err,
+                                          outputGone_,
+                                          [this](std::uint32_t) {
+                                              return direction_;
+                                          }};
         const int status = runTool(args, environment);
         return {status, {}, err.str()};
     }
@@ -98,6 +105,8 @@ protected:
         return false;
     };
     FakeWatchClock clock_;
+    // The direction the driver tells, if any.
+    std::optional<std::uint8_t> direction_;
     BoundLibrary library_{"/opt/maker/lib/libZELTIX.so", false};
 };
 

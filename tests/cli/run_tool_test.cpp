@@ -111,25 +111,25 @@ const TrafficCase TrafficCases[] = {
      {"set", "LVTTL0=1", "LVTTL3=0"},
      1,
      {{16, 0xFFFFFFEC}},
-     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0xCD)},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0xCD), readByteCall(0, 16)},
      ""},
     {"SetSeveralLinesInOneWrite",
      {"set", "lvttl1=1", "LVTTL", "2=1", "--json"},
      1,
      {{16, 0x00}},
-     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x12)},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x12), readByteCall(0, 16)},
      ""},
     {"SetALineAsItIsWritesTheSameByte",
      {"set", "LVTTL1=1"},
      1,
      {{16, 0x02}},
-     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x02)},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x02), readByteCall(0, 16)},
      ""},
     {"SetOnTheBoardAsked",
      {"set", "--board=1", "LVTTL0=0"},
      2,
      {{16, 0xFF}},
-     {getNumCardsCall(), readByteCall(1, 16), writeByteCall(1, 16, 0xFE)},
+     {getNumCardsCall(), readByteCall(1, 16), writeByteCall(1, 16, 0xFE), readByteCall(1, 16)},
      ""},
     {"DirectionBothInputs",
      {"direction", "0=in", "1=in"},
@@ -166,6 +166,10 @@ class IoToolTrafficTest : public IoToolTest, public ::testing::WithParamInterfac
 TEST_P(IoToolTrafficTest, CallsTheDriverExactlyAndPrintsWhatWasAsked) {
     board_.boardCount = GetParam().boards;
     board_.registers = GetParam().registers;
+    // As outputs: a line reads back what was written.
+    board_.onWrite = [this](std::uint32_t, std::uint32_t offset, std::uint32_t value) {
+        board_.registers[offset] = value;
+    };
 
     const ToolRun result = run(GetParam().args);
 
@@ -358,6 +362,42 @@ const RefusalCase RefusalCases[] = {
      1,
      Found::InTheCommandLine,
      "--interval is for watch, wait and record only"},
+    {"PulseWithoutWidth",
+     {"pulse", "LVTTL0"},
+     1,
+     Found::InTheCommandLine,
+     "pulse needs --width, such as --width 10ms"},
+    {"PulseAnInput",
+     {"pulse", "IN3", "--width", "1ms"},
+     1,
+     Found::InTheCommandLine,
+     "IN 3 is an isolated input, which cannot be driven: pulse drives the LVTTL lines"},
+    {"PulseTwoLines",
+     {"pulse", "LVTTL0", "LVTTL1", "--width", "1ms"},
+     1,
+     Found::InTheCommandLine,
+     "pulse takes one LVTTL line, such as LVTTL0"},
+    {"PulsePeriodNoLongerThanWidth",
+     {"pulse", "LVTTL0", "--width", "10ms", "--count", "2", "--period", "10ms"},
+     1,
+     Found::InTheCommandLine,
+     "--period must be longer than --width"},
+    {"WaitWithoutConditions",
+     {"wait", "--timeout", "1s"},
+     1,
+     Found::InTheCommandLine,
+     "wait needs at least one LINE=1 or LINE=0, such as IN3=1"},
+    {"RecordWithoutFile", {"record"}, 1, Found::InTheCommandLine, "record needs the file to write"},
+    {"EdgeUnknown",
+     {"watch", "--edge", "up"},
+     1,
+     Found::InTheCommandLine,
+     "--edge takes rising, falling or both, not \"up\""},
+    {"TimeoutWithWatch",
+     {"watch", "--timeout", "1s"},
+     1,
+     Found::InTheCommandLine,
+     "--timeout is for wait only"},
     {"JsonWithAValue", {"get", "--json=yes"}, 1, Found::InTheCommandLine, "--json takes no value"},
     {"BoardBeyondTheOne",
      {"set", "--board", "1", "LVTTL0=1"},
@@ -446,6 +486,56 @@ TEST_F(IoToolTest, HelpAndVersionAnswerWithoutTheDriver) {
     EXPECT_EQ(version.out, "tarvel-io " TARVEL_IO_VERSION "\n");
     EXPECT_TRUE(board_.calls.empty());
 }
+
+struct ReadBackCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::optional<std::uint8_t> direction; // as the driver tells it
+    const char* says;
+};
+
+// The lines of group 1 read 0 whatever is written, as on a group set as input; group 0's
+// read what was written.
+const ReadBackCase ReadBackCases[] = {
+    {"DirectionUnknown",
+     {"set", "LVTTL2=1"},
+     {},
+     "tarvel-io: LVTTL 2 reads 0 after being driven to 1: group 1 (LVTTL 2 and LVTTL 3) is "
+     "likely set as input; 'tarvel-io direction 0=in|out 1=out' (the direction cannot be read "
+     "back: give the other group as it should be) makes it an output\n"},
+    {"DirectionToldKeepsTheOtherGroup",
+     {"set", "LVTTL0=1", "LVTTL3=on", "LVTTL2=1", "--board", "1"},
+     0x01,
+     "tarvel-io: LVTTL 3 reads 0 after being driven to 1: group 1 (LVTTL 2 and LVTTL 3) is "
+     "likely set as input; LVTTL 2 reads 0 after being driven to 1; 'tarvel-io --board 1 "
+     "direction 0=out 1=out' makes it an output\n"},
+    {"DirectionToldAsInputs",
+     {"set", "LVTTL_3=1"},
+     0x00,
+     "tarvel-io: LVTTL 3 reads 0 after being driven to 1: group 1 (LVTTL 2 and LVTTL 3) is "
+     "likely set as input; 'tarvel-io direction 0=in 1=out' makes it an output\n"},
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetReadBackTest : public IoToolTest, public ::testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(SetReadBackTest, ALineThatDoesNotReadWhatWasSetFailsWithTheFix) {
+    board_.boardCount = 2;
+    board_.onWrite = [this](std::uint32_t, std::uint32_t offset, std::uint32_t value) {
+        board_.registers[offset] = value & 0x03; // group 1's bits stay as driven outside
+    };
+    direction_ = GetParam().direction;
+    const ToolRun result = run(GetParam().args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Set, SetReadBackTest, ::testing::ValuesIn(ReadBackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Standard output that takes nothing, as a full disk would.
 class RefusingBuffer : public std::streambuf {

@@ -187,19 +187,55 @@ class OnTheSimulatedBoard(Session):
 
         self.expect_quiet_success("set", "LVTTL0=1", "LVTTL3=1")
         self.assertIn("LVTTL data written: 0x21\n", self.sim("show"))
-        self.assertEqual(self.trace()[-2:], ["RelInPortB(0, 16) = 0x00",
-                                             "RelOutPortB(0, 16, 0x21)"])
+        self.assertEqual(self.trace()[-3:], ["RelInPortB(0, 16) = 0x00",
+                                             "RelOutPortB(0, 16, 0x21)",
+                                             "RelInPortB(0, 16) = 0x21"])
         # One line driven, the other as read.
         self.expect_quiet_success("set", "LVTTL 0=0")
         self.assertIn("LVTTL data written: 0x20\n", self.sim("show"))
-        self.assertEqual(self.trace()[-2:], ["RelInPortB(0, 16) = 0x21",
-                                             "RelOutPortB(0, 16, 0x20)"])
+        self.assertEqual(self.trace()[-3:], ["RelInPortB(0, 16) = 0x21",
+                                             "RelOutPortB(0, 16, 0x20)",
+                                             "RelInPortB(0, 16) = 0x20"])
         self.assertEqual(self.io.run("get", "LVTTL3"), (0, "1\n", ""))
 
         self.expect_quiet_success("direction", "1=in", "0=out")
         show = self.sim("show")
         self.assertIn("LVTTL direction written: 0x01\n", show)
         self.assertIn("  group 1: input\n", show)
+
+    def test_set_on_a_group_set_as_input_says_so_and_how_to_fix_it(self):
+        status, out, err = self.io.run("set", "LVTTL0=1")
+        self.assertEqual((status, out), (1, ""))
+        fix = "tarvel-io direction 0=out 1=in"
+        self.assertEqual(err, "tarvel-io: LVTTL 0 reads 0 after being driven to 1: group 0 "
+                              "(LVTTL 0 and LVTTL 1) is likely set as input; '" + fix +
+                              "' makes it an output\n")
+        self.expect_quiet_success(*fix.split()[1:])
+        self.expect_quiet_success("set", "LVTTL0=1")
+        self.assertEqual(self.io.run("get", "LVTTL0"), (0, "1\n", ""))
+
+    def test_pulse_drives_the_line_and_leaves_it_as_found(self):
+        self.expect_quiet_success("direction", "0=out", "1=out")
+        self.expect_quiet_success("set", "LVTTL3=1")
+        calls = len(self.trace())
+        self.expect_quiet_success("pulse", "LVTTL3", "--width", "2ms", "--count", "2")
+        writes = [line for line in self.trace()[calls:] if line.startswith("RelOutPortB")]
+        self.assertEqual(writes, ["RelOutPortB(0, 16, 0x00)", "RelOutPortB(0, 16, 0x20)"] * 2)
+        self.assertEqual(self.io.run("get", "LVTTL3"), (0, "1\n", ""))
+
+    def test_lines_tells_the_direction_the_simulated_board_keeps(self):
+        self.sim("lvttl", "LVTTL_2", "on")
+        self.expect_quiet_success("direction", "0=out", "1=in")
+        status, out, err = self.io.run("lines", "LVTTL0", "LVTTL2", "IN 8")
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out.splitlines(), ["LVTTL 0 / Pin 10     group 0   0  out",
+                                            "LVTTL 2 / Pin 28     group 1   1  in",
+                                            "IN 8 [pins 19 & 37]  isolated  0  in"])
+        records = [json.loads(line) for line in self.io.run("lines", "--json")[1].splitlines()]
+        self.assertEqual(len(records), 20)
+        self.assertEqual(records[16], {"line": "LVTTL 0", "caption": "LVTTL 0 / Pin 10",
+                                       "pins": [10], "group": 0, "value": 0,
+                                       "direction": "out"})
 
     def test_watch_reports_each_change_once_in_order(self):
         watch = self.io.start("watch", "IN3", "LVTTL 1", "--interval", "5", "--changes", "3")
@@ -487,6 +523,12 @@ class OnAnotherLibrary(Session):
         status, out, err = self.io.run("--json", "info")
         self.assertEqual((status, err), (0, ""))
         return json.loads(out)["boards"]
+
+    def test_lines_cannot_tell_its_direction(self):
+        status, out, err = self.io.run("--json", "lines", "LVTTL0", "IN0")
+        self.assertEqual((status, err), (0, ""))
+        records = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([r["direction"] for r in records], ["unknown", "in"])
 
     def test_info_names_it_and_says_it_is_not_the_simulated_board(self):
         status, out, err = self.io.run("info")
