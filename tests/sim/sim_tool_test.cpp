@@ -152,7 +152,7 @@ TEST_F(SimToolTest, OutputThatCannotBeWrittenIsAFailure) {
         RefusingOutput refusing;
         std::ostream out(&refusing);
         std::ostringstream err;
-        EXPECT_EQ(runSimTool(args, out, err), 1) << args[0];
+        EXPECT_EQ(runSimTool(args, out, err, clock_), 1) << args[0];
         EXPECT_EQ(err.str().rfind("zeltix-sim: cannot write to standard output", 0), 0u)
             << args[0] << ": " << err.str();
     }
@@ -160,7 +160,7 @@ TEST_F(SimToolTest, OutputThatCannotBeWrittenIsAFailure) {
     RefusingOutput refusing;
     std::ostream out(&refusing);
     std::ostringstream err;
-    EXPECT_EQ(runSimTool({"inputs", "1"}, out, err), 0) << err.str();
+    EXPECT_EQ(runSimTool({"inputs", "1"}, out, err, clock_), 0) << err.str();
 }
 
 struct BadArgumentsCase {
@@ -201,6 +201,28 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"LvttlLineAsInput",
      {"input", "LVTTL0", "on"},
      R"(LVTTL 0 is an LVTTL line, which "zeltix-sim lvttl 0 on|off" sets)"},
+    {"BoardWithoutANumber", {"show", "--board"}, "--board needs a number"},
+    {"BoardNotANumber", {"--board", "one", "show"}, "--board must be a number"},
+    {"BoardPastEveryCount", {"--board=4294967296", "show"}, "between 0 and 4294967295"},
+    {"BoardGivenTwice", {"--board", "1", "--board=1", "show"}, "--board is given twice"},
+    {"BoardForTheCount",
+     {"--board", "1", "boards", "2"},
+     "--board is for show, inputs, input, lvttl and play; boards is for every board at once"},
+    {"BoardForReset", {"reset", "--board", "0"}, "reset is for every board at once"},
+    {"PlayWithoutAFile", {"play"}, "usage: zeltix-sim [--board N] play [--speed X] [--loop] FILE"},
+    {"PlayOfAnotherKind",
+     {"play", "run.txt"},
+     R"(play takes a recording, a .vcd or .csv file, not "run.txt")"},
+    {"SpeedForShow", {"show", "--speed", "2"}, "--speed is for play"},
+    {"LoopForInput", {"--loop", "input", "1", "on"}, "--loop is for play"},
+    {"LoopWithAValue", {"play", "--loop=2", "run.vcd"}, "--loop takes no value"},
+    {"SpeedZero",
+     {"play", "--speed", "0", "run.vcd"},
+     R"(--speed must be a number from 0.001 to 1000, such as 2 or 0.5, not "0")"},
+    {"SpeedNotANumber", {"play", "--speed=fast", "run.vcd"}, R"(not "fast")"},
+    {"SpeedPastTheFastest", {"play", "--speed=1001", "run.vcd"}, R"(not "1001")"},
+    {"SpeedWithoutANumber", {"play", "run.vcd", "--speed"}, "--speed needs a number"},
+    {"SpeedTwice", {"play", "--speed", "2", "--speed=3", "run.vcd"}, "--speed is given twice"},
     {"InputAsLvttlLine",
      {"lvttl", "IN 2", "on"},
      R"(IN 2 is an isolated input, which "zeltix-sim input 2 on|off" sets)"},
