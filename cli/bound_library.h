@@ -2,6 +2,8 @@
 // tree's stand-in, the simulated board.
 #pragma once
 
+#include "simulated_board_status.h"
+
 #include <string>
 
 namespace tarvel::io {
@@ -18,5 +20,9 @@ struct BoundLibrary {
 // The library that holds the function at address, and whether that same library exports
 // SimulatedBoardExport.
 BoundLibrary boundLibraryOf(const void* function);
+
+// The stand-in's status query, if the library that holds the function at address is the
+// stand-in; none for any other library.
+SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function);
 
 } // namespace tarvel::io

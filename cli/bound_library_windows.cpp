@@ -44,4 +44,15 @@ BoundLibrary boundLibraryOf(const void* function) {
     return {utf8(path), GetProcAddress(module, SimulatedBoardExport) != nullptr};
 }
 
+SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function) {
+    HMODULE module = nullptr;
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCWSTR>(function), &module) == 0) {
+        return nullptr;
+    }
+    return reinterpret_cast<SimulatedBoardStatusFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module, tarvel::SimulatedBoardStatusExport)));
+}
+
 } // namespace tarvel::io

@@ -8,6 +8,33 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The library the loader bound GetNumCards to is the one every call reaches.
+const void* boundFunction() {
+    return reinterpret_cast<const void*>(&::GetNumCards);
+}
+
+// Asks the stand-in whether its last answer was the board's; any other library's always are.
+tarvel::io::BoardTrouble boardTrouble() {
+    const tarvel::SimulatedBoardStatusFunction status =
+        tarvel::io::simulatedBoardStatusOf(boundFunction());
+    if (status == nullptr) {
+        return {};
+    }
+    return [status]() -> std::optional<std::string> {
+        char reason[2048] = {};
+        if (status(reason, sizeof reason) == 0) {
+            return std::nullopt;
+        }
+        return std::string(reason);
+    };
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The tool reports every failure of its own; what is left to catch here is memory running
@@ -16,13 +43,12 @@ int main(int argc, char** argv) {
         tarvel::io::SystemWatchClock clock;
         const tarvel::io::ToolEnvironment environment{
             tarvel::zeltixDriver(),
-            [] {
-                // The library the loader bound GetNumCards to is the one every call reaches.
-                return tarvel::io::boundLibraryOf(reinterpret_cast<const void*>(&::GetNumCards));
-            },
+            [] { return tarvel::io::boundLibraryOf(boundFunction()); },
             clock,
             std::cout,
             std::cerr,
+            boardTrouble(),
+            &tarvel::io::takeBoardWriteLock,
         };
         return tarvel::io::runTool({argv + 1, argv + argc}, environment);
     } catch (const std::exception& error) {

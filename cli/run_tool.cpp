@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <ostream>
 
 namespace tarvel::io {
@@ -24,7 +25,17 @@ constexpr const char* Tool = "tarvel-io";
 class OutputLost : public std::exception {};
 
 void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
-    const Driver& driver = environment.driver;
+    std::optional<CheckedDriver> checked;
+    if (environment.boardTrouble) {
+        checked.emplace(environment.driver, environment.boardTrouble);
+    }
+    const Driver& driver = checked ? checked->driver() : environment.driver;
+    // A command that reads and then writes holds the lock across both.
+    std::unique_ptr<BoardWriteLock> writing;
+    if (environment.lockForWrite &&
+        (command.kind == IoCommand::Kind::Set || command.kind == IoCommand::Kind::Direction)) {
+        writing = environment.lockForWrite();
+    }
     const std::uint32_t board = command.board.value_or(0);
     const OutputStyle style = command.json ? OutputStyle::Json : OutputStyle::Text;
     std::ostream& out = environment.out;

@@ -2,12 +2,15 @@
 // table, and what it prints written out.
 #pragma once
 
+#include "board_write_lock.h"
 #include "bound_library.h"
+#include "checked_driver.h"
 #include "driver.h"
 #include "watch_clock.h"
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,11 @@ struct ToolEnvironment {
     WatchClock& clock;
     std::ostream& out;
     std::ostream& err;
+    // Asked after every call of the driver; none for a driver whose answers are always the
+    // board's.
+    BoardTrouble boardTrouble = {};
+    // Held around each command that changes the board; none where nothing else can change it.
+    std::function<std::unique_ptr<BoardWriteLock>()> lockForWrite = {};
 };
 
 // args excludes the program's name. Returns the exit status: 0 done, 1 failed at run time,

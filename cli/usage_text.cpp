@@ -52,7 +52,8 @@ nothing. Errors go to standard error as "tarvel-io: REASON".
 
 Exit status:
   0  success
-  1  failed at run time: the driver sees no board, or standard output could not be
+  1  failed at run time: the driver sees no board, the simulated board's file cannot
+     be used, another tarvel-io holds the board, or standard output could not be
      written
   2  usage error; nothing was written to the board
 )";

@@ -36,8 +36,9 @@ protected:
     // With standard output going to out; the result's out stays empty.
     ToolRun runWith(const std::vector<std::string>& args, std::ostream& out) {
         std::ostringstream err;
-        const ToolEnvironment environment{board_.driver(), [this] { return library_; }, clock_, out,
-                                          err};
+        const ToolEnvironment environment{
+            board_.driver(), [this] { return library_; }, clock_, out, err, trouble_,
+            lockForWrite_};
         const int status = runTool(args, environment);
         return {status, {}, err.str()};
     }
@@ -60,6 +61,8 @@ protected:
     testing::FakeBoard board_;
     FakeWatchClock clock_;
     BoundLibrary library_{"/opt/maker/lib/libZELTIX.so", false};
+    BoardTrouble trouble_;
+    std::function<std::unique_ptr<BoardWriteLock>()> lockForWrite_;
 };
 
 } // namespace tarvel::io

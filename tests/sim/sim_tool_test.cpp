@@ -353,7 +353,6 @@ struct BadFileCase {
 
 const BadFileCase BadFileCases[] = {
     {"Truncated", validState().substr(0, 16), "16 bytes long, not 152"},
-    {"Empty", "", "0 bytes long, not 152"},
     {"TooLong", validState() + "x", "153 bytes long, not 152"},
     {"WrongMagic", std::string(StateFileSize, 'x'), "not a simulated board's state file"},
     {"UnknownVersion", validState().replace(8, 1, "\x03"), "unknown format version"},
@@ -365,11 +364,20 @@ const BadFileCase BadFileCases[] = {
     {"TooManyBoards", validState().replace(16, 1, "\x11"), "it counts more than 16 boards"},
     // As the tools before every board had lines of its own wrote it, with IN 0 high.
     {"OlderLayout", oldLayoutState(),
-     "it is a state file of layout 1, which older versions of zeltix-sim wrote, and this "
-     "version reads no other; remove it (rm \""},
+     "it is a state file of layout 1, which older versions of zeltix-sim wrote; this version "
+     "reads layout 2 alone"},
     {"NewerLayout", validState().replace(8, 1, "\x03") + "more",
-     "it is a state file of layout 3, newer than this version's, 2"},
+     "it is a state file of layout 3, newer than this version's; this version reads layout 2 "
+     "alone"},
 };
+
+std::string removalCommand() {
+#if defined(_WIN32)
+    return "del";
+#else
+    return "rm";
+#endif
+}
 
 void PrintTo(const BadFileCase& c, std::ostream* out) {
     *out << c.name;
@@ -377,15 +385,35 @@ void PrintTo(const BadFileCase& c, std::ostream* out) {
 
 class SimToolBadFileTest : public SimToolTest, public ::testing::WithParamInterface<BadFileCase> {};
 
+// reset as well: a file that is not a board's is never taken for one, and the tool tells how to
+// remove it.
 TEST_P(SimToolBadFileTest, RefusesAndLeavesTheFileAlone) {
     writeFile(statePath(), GetParam().contents);
 
-    const ToolRun result = run({"inputs", "0xFFFF"});
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"inputs", "0xFFFF"}, std::vector<std::string>{"reset"}}) {
+        const ToolRun result = run(command);
 
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(statePath().string()), std::string::npos) << result.err;
-    EXPECT_EQ(readFile(statePath()), GetParam().contents);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("remove it (" + removalCommand() + " \"" + statePath().string() +
+                                  "\") to start the board afresh"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(readFile(statePath()), GetParam().contents);
+    }
+}
+
+// An empty file, as flock makes it when asked to lock a file that is missing, is a board not
+// yet made: the tool makes it, and reset as well.
+TEST_F(SimToolTest, AnEmptyFileIsABoardNotYetMade) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"input", "1", "on"}, std::vector<std::string>{"reset"}}) {
+        writeFile(statePath(), "");
+        const ToolRun result = run(command);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(stateNow().isoInputs, command.size() == 1 ? 0 : 0x0002);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SimToolBadFileTest, ::testing::ValuesIn(BadFileCases),
