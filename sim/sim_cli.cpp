@@ -37,7 +37,8 @@ Commands:
   lvttl N|LINE LEVEL
                     set the level applied from outside to LVTTL line N (0 to 3); the
                     panel reads it while the line's group is set as input
-  play FILE         drive the inputs from a recording, FILE.vcd or FILE.csv, in real
+  play [--speed X] [--loop] FILE
+                    drive the inputs from a recording, FILE.vcd or FILE.csv, in real
                     time: each change at its time after the start, then wait to the
                     recording's end; the whole file is read first, and one with a
                     fault changes nothing

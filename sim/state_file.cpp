@@ -207,10 +207,6 @@ void SharedState::updateLines(const std::function<void(SimState&)>& change, std:
     });
 }
 
-bool SharedState::isPrivate() const {
-    return backing_->file == nullptr;
-}
-
 void SharedState::reset() {
     access(true, [](StoredState& state) { state = StoredState{}; });
 }

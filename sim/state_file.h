@@ -92,9 +92,6 @@ public:
     // One board, every board's lines 0.
     void reset();
 
-    // A board in this process's memory alone, which no other program sees.
-    bool isPrivate() const;
-
 private:
     struct Backing;
     explicit SharedState(std::unique_ptr<Backing> backing);
