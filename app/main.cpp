@@ -7,8 +7,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    // The picture the desktop entry's theme icon installs, taken straight from the program:
-    // searching the icon theme for it would cost a quarter of the start-up.
+    // The picture the desktop entry's theme icon installs, taken straight from the program
+    // rather than searched for in the icon theme, whose folders a search reads at every start.
     QApplication::setWindowIcon(tarvel::windowIcon());
     tarvel::openMainWindow(tarvel::zeltixDriver());
     return QApplication::exec();

@@ -22,8 +22,7 @@ QIcon windowIcon() {
     // An X window manager takes an icon as pixels at each size. These are the drawing as
     // Qt's own SVG renderer renders it at those sizes (premultiplied RGBA, row by row), made
     // ahead of time: rendering them at every start would load Qt's SVG module and its icon
-    // plugin for the same pixels, a tenth of the start-up. A test checks them against the
-    // drawing.
+    // plugin for the same pixels. A test checks them against the drawing.
     QIcon icon;
     for (const int size : WindowIconSizes) {
         const QByteArray pixels =

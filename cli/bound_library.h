@@ -2,6 +2,9 @@
 // tree's stand-in, the simulated board.
 #pragma once
 
+#include "simulated_board_status.h"
+#include "stand_in_queries.h"
+
 #include <string>
 
 namespace tarvel::io {
@@ -18,5 +21,12 @@ struct BoundLibrary {
 // The library that holds the function at address, and whether that same library exports
 // SimulatedBoardExport.
 BoundLibrary boundLibraryOf(const void* function);
+
+// The stand-in's status query, if the library that holds the function at address is the
+// stand-in; none for any other library.
+SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function);
+
+// The stand-in's query of the direction last written, likewise; none for any other library.
+SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function);
 
 } // namespace tarvel::io

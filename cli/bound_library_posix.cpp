@@ -4,23 +4,56 @@
 
 namespace tarvel::io {
 
+namespace {
+
+// The export name of the library that holds function, looked up in that library alone: the
+// library already loaded, not loaded again, so nothing of it runs. A name found through its
+// handle may come from a library it depends on, so the export's own library must be the same.
+void* ownExport(const Dl_info& found, const char* name) {
+    void* own = nullptr;
+    if (void* handle = dlopen(found.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
+        void* marker = dlsym(handle, name);
+        Dl_info owner{};
+        if (marker != nullptr && dladdr(marker, &owner) != 0 &&
+            owner.dli_fbase == found.dli_fbase) {
+            own = marker;
+        }
+        dlclose(handle);
+    }
+    return own;
+}
+
+} // namespace
+
 BoundLibrary boundLibraryOf(const void* function) {
     Dl_info found{};
     if (dladdr(function, &found) == 0 || found.dli_fname == nullptr) {
         return {};
     }
-    BoundLibrary library{found.dli_fname, false};
-    // The library already loaded, not loaded again: nothing of it runs. A name found through
-    // its handle may come from a library it depends on, so the export's own library must be
-    // the same.
-    if (void* handle = dlopen(found.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
-        const void* marker = dlsym(handle, SimulatedBoardExport);
-        Dl_info owner{};
-        library.simulatedBoard =
-            marker != nullptr && dladdr(marker, &owner) != 0 && owner.dli_fbase == found.dli_fbase;
-        dlclose(handle);
+    return {found.dli_fname, ownExport(found, SimulatedBoardExport) != nullptr};
+}
+
+namespace {
+
+// The export name of the library that holds function, or null.
+void* exportBeside(const void* function, const char* name) {
+    Dl_info found{};
+    if (dladdr(function, &found) == 0 || found.dli_fname == nullptr) {
+        return nullptr;
     }
-    return library;
+    return ownExport(found, name);
+}
+
+} // namespace
+
+SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function) {
+    return reinterpret_cast<SimulatedBoardStatusFunction>(
+        exportBeside(function, tarvel::SimulatedBoardStatusExport));
+}
+
+SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function) {
+    return reinterpret_cast<SimulatedLvttlDirectionFunction>(
+        exportBeside(function, tarvel::SimulatedLvttlDirectionExport));
 }
 
 } // namespace tarvel::io

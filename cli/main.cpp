@@ -1,7 +1,6 @@
 // tarvel-io: reads, drives and watches a Tarvel Family board from the command line, through
 // the ZELTIX library bound at load time and the same driver table as the panel.
 #include "bound_library.h"
-#include "library_export.h"
 #include "run_tool.h"
 #include "stand_in_queries.h"
 #include "standard_output.h"
@@ -13,20 +12,41 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 
 namespace {
+
+// The library the loader bound GetNumCards to is the one every call reaches.
+const void* boundFunction() {
+    return reinterpret_cast<const void*>(&::GetNumCards);
+}
+
+// Asks the stand-in whether its last answer was the board's; any other library's always are.
+tarvel::io::BoardTrouble boardTrouble() {
+    const tarvel::SimulatedBoardStatusFunction status =
+        tarvel::io::simulatedBoardStatusOf(boundFunction());
+    if (status == nullptr) {
+        return {};
+    }
+    return [status]() -> std::optional<std::string> {
+        char reason[2048] = {};
+        if (status(reason, sizeof reason) == 0) {
+            return std::nullopt;
+        }
+        return std::string(reason);
+    };
+}
 
 // The direction last written to a board, where the bound library can tell it: the stand-in
 // exports a query for it, looked up at run time so that a board maker's library, which has
 // none, binds as well.
 std::optional<std::uint8_t> lvttlDirection(std::uint32_t board) {
-    static void* const query = tarvel::io::libraryExport(
-        reinterpret_cast<const void*>(&::GetNumCards), tarvel::SimulatedLvttlDirectionExport);
+    static const tarvel::SimulatedLvttlDirectionFunction query =
+        tarvel::io::simulatedLvttlDirectionOf(boundFunction());
     if (query == nullptr) {
         return std::nullopt;
     }
-    const std::uint32_t direction =
-        reinterpret_cast<tarvel::SimulatedLvttlDirectionFunction>(query)(board);
+    const std::uint32_t direction = query(board);
     if (direction == tarvel::DirectionUnknown) {
         return std::nullopt;
     }
@@ -43,13 +63,12 @@ int main(int argc, char** argv) {
         tarvel::io::SystemWatchClock clock;
         const tarvel::io::ToolEnvironment environment{
             tarvel::zeltixDriver(),
-            [] {
-                // The library the loader bound GetNumCards to is the one every call reaches.
-                return tarvel::io::boundLibraryOf(reinterpret_cast<const void*>(&::GetNumCards));
-            },
+            [] { return tarvel::io::boundLibraryOf(boundFunction()); },
             clock,
             std::cout,
             std::cerr,
+            boardTrouble(),
+            &tarvel::io::takeBoardWriteLock,
             tarvel::io::standardOutputGone,
             lvttlDirection,
         };

@@ -1,13 +1,16 @@
 #include "pulse_line.h"
 
 #include "board_lines.h"
+#include "board_write_lock.h"
 #include "read_back.h"
 
 namespace tarvel::io {
 
 namespace {
 
-void drive(const Driver& driver, std::uint32_t board, const Line& line, bool high) {
+void drive(const Driver& driver, std::uint32_t board, const Line& line, bool high,
+           const WriteLock& lockForWrite) {
+    const std::unique_ptr<BoardWriteLock> held = lockForWrite ? lockForWrite() : nullptr;
     writeLvttlLines(driver, board, {{line, high ? LineLevel::High : LineLevel::Low}});
 }
 
@@ -15,7 +18,7 @@ void drive(const Driver& driver, std::uint32_t board, const Line& line, bool hig
 
 PulseOutcome pulseLine(const Driver& driver, std::uint32_t board, const Line& line,
                        const PulseOptions& options, WatchClock& clock,
-                       const LvttlDirectionQuery& direction) {
+                       const LvttlDirectionQuery& direction, const WriteLock& lockForWrite) {
     using Time = std::chrono::steady_clock::time_point;
     clock.begin();
     const Time start = clock.now();
@@ -31,14 +34,14 @@ PulseOutcome pulseLine(const Driver& driver, std::uint32_t board, const Line& li
             outcome.stopped = true;
             break;
         }
-        drive(driver, board, line, !outcome.foundHigh);
+        drive(driver, board, line, !outcome.foundHigh, lockForWrite);
         if (n == 0) {
-            checkLinesRead(driver, board,
-                           {{line, outcome.foundHigh ? LineLevel::Low : LineLevel::High}},
-                           direction, [&] { drive(driver, board, line, outcome.foundHigh); });
+            checkLinesRead(
+                driver, board, {{line, outcome.foundHigh ? LineLevel::Low : LineLevel::High}},
+                direction, [&] { drive(driver, board, line, outcome.foundHigh, lockForWrite); });
         }
         const bool held = clock.waitUntil(rises + width);
-        drive(driver, board, line, outcome.foundHigh);
+        drive(driver, board, line, outcome.foundHigh, lockForWrite);
         if (!held) {
             outcome.stopped = true;
             break;

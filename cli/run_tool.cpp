@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace tarvel::io {
@@ -57,12 +58,12 @@ std::string conditionsText(const std::vector<LineSetting>& conditions,
     return text;
 }
 
-void watchCommand(const IoCommand& command, const ToolEnvironment& environment) {
+void watchCommand(const IoCommand& command, const Driver& driver,
+                  const ToolEnvironment& environment) {
     const OutputStyle style = command.json ? OutputStyle::Json : OutputStyle::Text;
     std::ostream& out = environment.out;
     const WatchSummary summary = watchLines(
-        environment.driver, command.board.value_or(0), command.lines, command.watch,
-        environment.clock,
+        driver, command.board.value_or(0), command.lines, command.watch, environment.clock,
         [&](const std::vector<LineChange>& changes) {
             errno = 0;
             for (const LineChange& change : changes) {
@@ -83,12 +84,13 @@ void watchCommand(const IoCommand& command, const ToolEnvironment& environment) 
     reportLatePolls(summary, command.watch.interval, environment.err);
 }
 
-void recordCommand(const IoCommand& command, const ToolEnvironment& environment) {
+void recordCommand(const IoCommand& command, const Driver& driver,
+                   const ToolEnvironment& environment) {
     ReplacingFile file(command.file);
     const std::unique_ptr<RecordingFormat> format = recordingFormatFor(command.file, Version);
-    const RecordSummary summary = recordLines(
-        environment.driver, command.board.value_or(0), command.lines, command.watch.interval,
-        command.watch.duration, environment.clock, *format, file.stream());
+    const RecordSummary summary =
+        recordLines(driver, command.board.value_or(0), command.lines, command.watch.interval,
+                    command.watch.duration, environment.clock, *format, file.stream());
     file.putInPlace();
     environment.err << Tool << ": recorded " << summary.changes << " changes of "
                     << command.lines.size() << " lines in " << secondsText(summary.length)
@@ -97,11 +99,12 @@ void recordCommand(const IoCommand& command, const ToolEnvironment& environment)
                     << durationText(command.watch.interval) << " after they were due\n";
 }
 
-void pulseCommand(const IoCommand& command, const ToolEnvironment& environment) {
+void pulseCommand(const IoCommand& command, const Driver& driver,
+                  const ToolEnvironment& environment) {
     const std::uint32_t board = command.board.value_or(0);
     const PulseOutcome outcome =
-        pulseLine(environment.driver, board, command.lines.front(), command.pulse,
-                  environment.clock, environment.lvttlDirection);
+        pulseLine(driver, board, command.lines.front(), command.pulse, environment.clock,
+                  environment.lvttlDirection, environment.lockForWrite);
     if (outcome.stopped) {
         throw RunFailure("stopped after " + std::to_string(outcome.pulses) + " of " +
                          std::to_string(command.pulse.count) + " pulses; " +
@@ -110,10 +113,11 @@ void pulseCommand(const IoCommand& command, const ToolEnvironment& environment) 
     }
 }
 
-void waitCommand(const IoCommand& command, const ToolEnvironment& environment) {
+void waitCommand(const IoCommand& command, const Driver& driver,
+                 const ToolEnvironment& environment) {
     const WaitOutcome outcome =
-        waitForLines(environment.driver, command.board.value_or(0), command.settings,
-                     command.watch.interval, command.timeout, environment.clock);
+        waitForLines(driver, command.board.value_or(0), command.settings, command.watch.interval,
+                     command.timeout, environment.clock);
     reportLatePolls(outcome.summary, command.watch.interval, environment.err);
     if (outcome.met) {
         return;
@@ -129,7 +133,17 @@ void waitCommand(const IoCommand& command, const ToolEnvironment& environment) {
 }
 
 void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
-    const Driver& driver = environment.driver;
+    std::optional<CheckedDriver> checked;
+    if (environment.boardTrouble) {
+        checked.emplace(environment.driver, environment.boardTrouble);
+    }
+    const Driver& driver = checked ? checked->driver() : environment.driver;
+    // A command that reads and then writes holds the lock across both.
+    std::unique_ptr<BoardWriteLock> writing;
+    if (environment.lockForWrite &&
+        (command.kind == IoCommand::Kind::Set || command.kind == IoCommand::Kind::Direction)) {
+        writing = environment.lockForWrite();
+    }
     const std::uint32_t board = command.board.value_or(0);
     const OutputStyle style = command.json ? OutputStyle::Json : OutputStyle::Text;
     std::ostream& out = environment.out;
@@ -168,19 +182,19 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
         break;
     case IoCommand::Kind::Watch:
         checkBoard(driver, board);
-        watchCommand(command, environment);
+        watchCommand(command, driver, environment);
         break;
     case IoCommand::Kind::Wait:
         checkBoard(driver, board);
-        waitCommand(command, environment);
+        waitCommand(command, driver, environment);
         break;
     case IoCommand::Kind::Record:
         checkBoard(driver, board);
-        recordCommand(command, environment);
+        recordCommand(command, driver, environment);
         break;
     case IoCommand::Kind::Pulse:
         checkBoard(driver, board);
-        pulseCommand(command, environment);
+        pulseCommand(command, driver, environment);
         break;
     case IoCommand::Kind::Lines:
         checkBoard(driver, board);

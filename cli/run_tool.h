@@ -2,13 +2,16 @@
 // table, and what it prints written out.
 #pragma once
 
+#include "board_write_lock.h"
 #include "bound_library.h"
+#include "checked_driver.h"
 #include "driver.h"
 #include "read_back.h"
 #include "watch_clock.h"
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,11 @@ struct ToolEnvironment {
     WatchClock& clock;
     std::ostream& out;
     std::ostream& err;
+    // Asked after every call of the driver; none for a driver whose answers are always the
+    // board's.
+    BoardTrouble boardTrouble = {};
+    // Held around each command that changes the board; none where nothing else can change it.
+    std::function<std::unique_ptr<BoardWriteLock>()> lockForWrite = {};
     // Whether the reader of out has gone away; asked before each poll of watch.
     std::function<bool()> outputGone = [] {
         return false;

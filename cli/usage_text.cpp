@@ -89,7 +89,8 @@ pulse print nothing; record says what it recorded on standard error. Errors go t
 
 Exit status:
   0  success
-  1  failed at run time: the driver does not see the board, a line set or pulsed
+  1  failed at run time: the driver does not see the board, the simulated board's
+     file cannot be used, another tarvel-io holds the board, a line set or pulsed
      does not read what was driven, a pulse was stopped by Ctrl-C, a recording
      could not be written, or standard output could not be written
   2  usage error; nothing was written to the board

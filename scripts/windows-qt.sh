@@ -15,7 +15,8 @@
 # qt-cmake keeps using, is kept inside the cached folder.
 #
 #   scripts/windows-qt.sh --fetch-only DIR
-# only fetches and unpacks the source into DIR/source, and leaves the cache alone.
+# only fetches and unpacks the source into DIR/source (DIR new or empty), and leaves the cache
+# alone.
 set -euo pipefail
 
 fetch_only=
@@ -62,6 +63,10 @@ esac
 if [ -n "$fetch_only" ]; then
     mkdir -p "$fetch_only"
     work=$(cd "$fetch_only" && pwd)
+    if [ -n "$(ls -A "$work")" ]; then
+        echo "error: $work is not empty; --fetch-only fetches into a new or empty folder" >&2
+        exit 1
+    fi
     log=$work/fetch.log
 else
     mkdir -p "$cache_root"

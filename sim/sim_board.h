@@ -30,8 +30,8 @@ std::uint32_t readRegister(const SimState& state, std::uint32_t card, std::uint3
 // driver counts it; every other write is ignored.
 void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset, std::uint32_t value);
 
-// The state's line registers packed into one word, so that one atomic load or store moves
-// them together and no reader ever sees half of a change.
+// The state's line registers packed into one word, the one field the state file keeps them in.
+// The file is read and written under its lock, so a reader sees a change whole or not at all.
 std::uint64_t packLines(const SimState& state);
 void unpackLines(std::uint64_t word, SimState& state);
 inline constexpr std::uint64_t PackedLinesMask = 0xFF'FFFF'FFFFull; // 40 bits in use

@@ -2,10 +2,13 @@
 
 #include "command_line.h"
 #include "line_grammar.h"
+#include "play_command.h"
+#include "recording.h"
 #include "registers.h"
 #include "state_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -34,13 +37,20 @@ Commands:
   lvttl N|LINE LEVEL
                     set the level applied from outside to LVTTL line N (0 to 3); the
                     panel reads it while the line's group is set as input
+  play [--speed X] [--loop] FILE
+                    drive the inputs from a recording, FILE.vcd or FILE.csv, in real
+                    time: each change at its time after the start, then wait to the
+                    recording's end; the whole file is read first, and one with a
+                    fault changes nothing
   reset             one board, every line of every board 0, nothing written
   --help, -h        show this text
   --version         show the version of zeltix-sim
 
 Options:
-  --board N         the board that show, inputs, input and lvttl show or set, one
-                    that the driver counts; board 0 without it, counted or not
+  --board N         the board that show, inputs, input, lvttl and play show or set,
+                    one that the driver counts; board 0 without it, counted or not
+  --speed X         play X times as fast, 0.001 to 1000: 2, 0.5
+  --loop            play from the start again at each end, until Ctrl-C
 
 Commands that set something print nothing when they succeed; zeltix-sim show then
 shows what they did. Errors go to standard error as "zeltix-sim: REASON".
@@ -50,6 +60,13 @@ nothing before its number: IN3, in_3, "IN 3", LVTTL0, lvttl_0. A LEVEL is 1, on 
 high, or 0, off or low, in any case: "input 3 1", "input IN3 on" and "input in_3 HIGH"
 all set IN 3.
 
+play drives IN 0 to IN 15, and the levels applied to the LVTTL lines from outside,
+from the variables of a VCD file that name lines (IN_3, in3; in any scope; others
+are passed over with a note), or from a CSV file with a header such as
+time,IN_3,LVTTL_0 (time in seconds, or a column time_ms, time_us or time_ns) and a
+row of levels for each time. It ends at the recording's last time; Ctrl-C stops it,
+with exit status 1.
+
 Numbers are decimal, or hexadecimal with 0x. The state lives in the file named by
 ZELTIX_SIM_STATE, else in $XDG_RUNTIME_DIR/zeltix-sim.state, else in a private
 directory of yours under the system's temporary directory.
@@ -57,7 +74,8 @@ directory of yours under the system's temporary directory.
 Exit status:
   0  done
   1  failed: the state could not be used, the board given with --board is not
-     counted, or standard output could not be written
+     counted, a recording has a fault or play was stopped, or standard output
+     could not be written
   2  bad arguments; nothing was done
 )";
 
@@ -118,34 +136,71 @@ constexpr Grammar Commands[] = {
     {"inputs", Command::Kind::Inputs, 1, " V", true},
     {"input", Command::Kind::Input, 2, " N|LINE LEVEL", true},
     {"lvttl", Command::Kind::Lvttl, 2, " N|LINE LEVEL", true},
+    {"play", Command::Kind::Play, 1, " [--speed X] [--loop] FILE", true},
     {"reset", Command::Kind::Reset, 0, "", false},
 };
 
-// Takes "--board N" and "--board=N" out of args, wherever they stand, into command.
-std::string takeBoardOption(std::vector<std::string>& args, Command& command) {
+constexpr double SlowestSpeed = 0.001;
+constexpr double FastestSpeed = 1000;
+
+// "2", "0.5": how many times as fast as recorded.
+std::optional<double> speedArgument(const std::string& text, std::string& error) {
+    double speed = 0;
+    const auto parsed =
+        std::from_chars(text.data(), text.data() + text.size(), speed, std::chars_format::fixed);
+    if (parsed.ec != std::errc{} || parsed.ptr != text.data() + text.size() ||
+        !(speed >= SlowestSpeed && speed <= FastestSpeed)) {
+        error =
+            "--speed must be a number from 0.001 to 1000, such as 2 or 0.5, not \"" + text + "\"";
+        return std::nullopt;
+    }
+    return speed;
+}
+
+// Takes the options out of args, wherever they stand, into command: "--board N" or
+// "--board=N", and so on. Gives what is wrong with them, if anything.
+std::string takeOptions(std::vector<std::string>& args, Command& command) {
+    bool speedGiven = false;
     for (std::size_t i = 0; i < args.size();) {
         const std::string& arg = args[i];
-        const bool joined = arg.rfind("--board=", 0) == 0;
-        if (arg != "--board" && !joined) {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const bool joined = equals != std::string::npos;
+        if (name == "--loop") {
+            if (joined) {
+                return "--loop takes no value";
+            }
+            command.loop = true;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (name != "--board" && name != "--speed") {
             ++i;
             continue;
         }
-        if (command.board) {
-            return "--board is given twice";
+        if ((name == "--board" && command.board) || (name == "--speed" && speedGiven)) {
+            return name + " is given twice";
         }
         if (!joined && i + 1 == args.size()) {
-            return "--board needs a number";
+            return name + " needs a number";
         }
-        const std::string value =
-            joined ? arg.substr(std::string_view("--board=").size()) : args[i + 1];
+        const std::string value = joined ? arg.substr(equals + 1) : args[i + 1];
         std::string error;
-        command.board =
-            number32Argument(value, std::numeric_limits<std::uint32_t>::max(), "--board", error);
-        if (!command.board) {
+        if (name == "--board") {
+            command.board = number32Argument(value, std::numeric_limits<std::uint32_t>::max(),
+                                             "--board", error);
+        } else if (const std::optional<double> speed = speedArgument(value, error)) {
+            command.speed = *speed;
+            speedGiven = true;
+        }
+        if (!error.empty()) {
             return error;
         }
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i + (joined ? 1 : 2)));
+    }
+    if ((speedGiven || command.loop) && (args.empty() || args.front() != "play")) {
+        return std::string(speedGiven ? "--speed" : "--loop") + " is for play";
     }
     return {};
 }
@@ -155,7 +210,7 @@ std::string takeBoardOption(std::vector<std::string>& args, Command& command) {
 ParsedCommand parseCommand(const std::vector<std::string>& given) {
     Command command;
     std::vector<std::string> args = given;
-    if (std::string error = takeBoardOption(args, command); !error.empty()) {
+    if (std::string error = takeOptions(args, command); !error.empty()) {
         return failure(error);
     }
     if (args.empty()) {
@@ -181,7 +236,7 @@ ParsedCommand parseCommand(const std::vector<std::string>& given) {
                        std::string(grammar->name) + std::string(grammar->arguments));
     }
     if (command.board && !grammar->onOneBoard) {
-        return failure("--board is for show, inputs, input and lvttl; " +
+        return failure("--board is for show, inputs, input, lvttl and play; " +
                        std::string(grammar->name) + " is for every board at once");
     }
     command.kind = grammar->kind;
@@ -203,6 +258,12 @@ ParsedCommand parseCommand(const std::vector<std::string>& given) {
         value = lineNumberArgument(args[1], Line::Kind::Lvttl, error);
         on = value ? levelArgument(args[2], "the level", error) : on;
         break;
+    case Command::Kind::Play:
+        if (!isRecordingName(args[1])) {
+            return failure("play takes a recording, a .vcd or .csv file, not \"" + args[1] + "\"");
+        }
+        command.file = args[1];
+        break;
     default:
         break;
     }
@@ -214,18 +275,12 @@ ParsedCommand parseCommand(const std::vector<std::string>& given) {
     return {command, {}};
 }
 
-namespace {
-
-// Refuses a board given with --board that the driver does not count, as tarvel-io refuses one,
-// and says how to count it. Without --board, board 0 is used, counted or not.
 void checkCounted(const Command& command, const SimState& board) {
     if (command.board && *command.board >= board.boardCount) {
         throw std::runtime_error(noSuchBoard(*command.board, board.boardCount) +
                                  "; \"zeltix-sim boards N\" sets how many it sees");
     }
 }
-
-} // namespace
 
 void applyCommand(const Command& command, SharedState& state) {
     const auto setBit = [&](auto& word, unsigned bit) {
@@ -264,6 +319,7 @@ void applyCommand(const Command& command, SharedState& state) {
     case Command::Kind::Show:
     case Command::Kind::Help:
     case Command::Kind::Version:
+    case Command::Kind::Play:
         break;
     }
 }
@@ -306,7 +362,8 @@ std::string describeState(const SimState& state, std::uint32_t board) {
     return text.str();
 }
 
-int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               DeadlineClock& clock) {
     const ParsedCommand parsed = parseCommand(args);
     if (!parsed.command) {
         err << "zeltix-sim: " << parsed.error << "\nTry 'zeltix-sim --help'.\n";
@@ -323,6 +380,9 @@ int runSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         break;
     }
     try {
+        if (parsed.command->kind == Command::Kind::Play) {
+            return finishOutput(out, err, "zeltix-sim", playCommand(*parsed.command, err, clock));
+        }
         const auto path = defaultStatePath();
         SharedState state = SharedState::openFile(path);
         applyCommand(*parsed.command, state);

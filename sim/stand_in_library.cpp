@@ -3,40 +3,151 @@
 #include "ZELTIX.h"
 
 #include "sim_board.h"
+#include "simulated_board_status.h"
 #include "stand_in_queries.h"
 #include "state_file.h"
 #include "trace_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace {
 
+using tarvel::SimulatedBoardStatus;
 using tarvel::sim::SharedState;
+using tarvel::sim::SimState;
+using Clock = std::chrono::steady_clock;
 
-void warnPrivateBoard(const char* why) {
-    std::fprintf(stderr, "ZELTIX (simulated): %s; using a private simulated board\n", why);
+// How often a program on a private board looks again for a state file it can use.
+constexpr auto LookAgainEvery = std::chrono::seconds(1);
+
+void say(const std::string& text) {
+    std::fprintf(stderr, "ZELTIX (simulated): %s\n", text.c_str());
 }
 
-// Opened on first use. Whatever stands in the way of the shared state (a state file that
-// cannot be trusted, a temporary directory that cannot hold one, memory running out), the panel
-// gets a private board of its own and the user is told why, once.
-SharedState openBoard() {
-    try {
-        return SharedState::openFile(tarvel::sim::defaultStatePath());
-    } catch (const std::exception& error) {
-        warnPrivateBoard(error.what());
-    } catch (...) {
-        warnPrivateBoard("the simulated board's state cannot be opened");
+// The board every call reaches: the state file while it can be used. While another program
+// holds its lock, a call answers from the state last read and a write is lost; while the file
+// cannot be used at all, the calls go to a private board, and the path is looked at again
+// every second until it names a file to use. Each change of these is said once on standard
+// error.
+class Board {
+public:
+    // Gives the state of board card to answer from, after change, if any, was made to it.
+    SimState use(const std::function<void(SimState&)>& change, std::uint32_t card) {
+        const std::lock_guard held(oneCallAtATime_);
+        if (!file_ && (status_ != SimulatedBoardStatus::Private ||
+                       Clock::now() - lookedAt_ >= LookAgainEvery)) {
+            lookAgain();
+        }
+        if (!file_) {
+            SimState board = boardView(lastRead_, card);
+            if (change) {
+                change(board);
+                storeBoardLines(lastRead_, card, board);
+            }
+            return board;
+        }
+        // Once the lock is known to be held, a call tries it once rather than wait again.
+        file_->waitAtMost(status_ == SimulatedBoardStatus::Shared ? tarvel::sim::DriverCallWait
+                                                                  : std::chrono::milliseconds{0});
+        try {
+            if (change) {
+                file_->updateLines(
+                    [&](SimState& state) {
+                        change(state);
+                        remember(state, card);
+                    },
+                    card);
+            } else {
+                remember(file_->load(card), card);
+            }
+            if (status_ != SimulatedBoardStatus::Shared) {
+                say(status_ == SimulatedBoardStatus::Held
+                        ? "the simulated board's state file " + tarvel::sim::quoted(path_) +
+                              " is free again"
+                        : "using the simulated board's state file " + tarvel::sim::quoted(path_) +
+                              " again");
+            }
+            status_ = SimulatedBoardStatus::Shared;
+            reason_.clear();
+        } catch (const tarvel::sim::StateFileHeld& error) {
+            if (status_ != SimulatedBoardStatus::Held) {
+                say(std::string(error.what()) + "; answering from the state last read");
+            }
+            status_ = SimulatedBoardStatus::Held;
+            reason_ = error.what();
+        } catch (const std::exception& error) {
+            file_.reset();
+            goPrivate(error.what());
+        }
+        return boardView(lastRead_, card);
     }
-    return SharedState::inMemory();
-}
 
-struct Board {
-    std::mutex oneCallAtATime;
-    SharedState state = openBoard();
+    // The direction last written to board card, as the state file has it; none when the file
+    // is not in use, being held or given up, and so cannot tell what another program wrote.
+    std::optional<std::uint8_t> lvttlDirection(std::uint32_t card) {
+        const SimState board = use({}, card);
+        const std::lock_guard held(oneCallAtATime_);
+        if (status_ != SimulatedBoardStatus::Shared || card >= board.boardCount) {
+            return std::nullopt;
+        }
+        return board.lvttlDir;
+    }
+
+    SimulatedBoardStatus status(std::string& reason) {
+        const std::lock_guard held(oneCallAtATime_);
+        reason = reason_;
+        return status_;
+    }
+
+private:
+    // Whatever stands in the way of the shared state (a state file that cannot be trusted, a
+    // temporary directory that cannot hold one, memory running out), the calls go to a
+    // private board.
+    void lookAgain() {
+        lookedAt_ = Clock::now();
+        try {
+            path_ = tarvel::sim::defaultStatePath();
+            file_ = SharedState::attach(path_, tarvel::sim::DriverCallWait);
+        } catch (const std::exception& error) {
+            goPrivate(error.what());
+        } catch (...) {
+            goPrivate("the simulated board's state cannot be opened");
+        }
+    }
+
+    // The private board starts in the initial state; it is said once, however often the path
+    // is found wanting again.
+    void goPrivate(const std::string& why) {
+        if (status_ != SimulatedBoardStatus::Private) {
+            say(why + "; using a private simulated board");
+            lastRead_ = tarvel::sim::StoredState{};
+        }
+        status_ = SimulatedBoardStatus::Private;
+        reason_ = why;
+    }
+
+    void remember(const SimState& state, std::uint32_t card) {
+        lastRead_.boardCount = state.boardCount;
+        storeBoardLines(lastRead_, card, state);
+    }
+
+    std::mutex oneCallAtATime_;
+    std::filesystem::path path_;
+    std::optional<SharedState> file_;
+    // The file's state as last read, board by board, or the private board.
+    tarvel::sim::StoredState lastRead_;
+    SimulatedBoardStatus status_ = SimulatedBoardStatus::Shared;
+    std::string reason_;
+    Clock::time_point lookedAt_;
 };
 
 Board& board() {
@@ -44,30 +155,24 @@ Board& board() {
     return opened;
 }
 
-// Runs call on the board. Should the state file be refused on the way, cut short, overwritten
-// or replaced by something else while in use, the user is told why, once, and this call and
-// every later one go to a private board; the file is never written.
-template <typename Call> auto onBoard(Call call) {
-    Board& opened = board();
-    const std::lock_guard held(opened.oneCallAtATime);
+std::optional<std::filesystem::path> statePathIfAny() {
     try {
-        return call(opened.state);
-    } catch (const std::exception& error) {
-        warnPrivateBoard(error.what());
+        return tarvel::sim::defaultStatePath();
+    } catch (...) {
+        return std::nullopt; // no state file that a trace could spoil
     }
-    opened.state = SharedState::inMemory();
-    return call(opened.state);
 }
 
 std::FILE* openTrace() {
     try {
         if (const auto named = tarvel::sim::namedTraceFile()) {
+            tarvel::sim::refuseTraceIntoTheState(*named, statePathIfAny());
             return tarvel::sim::openTraceFile(*named);
         }
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "ZELTIX (simulated): %s; calls go untraced\n", error.what());
+        say(std::string(error.what()) + "; calls go untraced");
     } catch (...) {
-        std::fputs("ZELTIX (simulated): cannot write the trace; calls go untraced\n", stderr);
+        say("cannot write the trace; calls go untraced");
     }
     return nullptr;
 }
@@ -86,9 +191,9 @@ template <typename... Numbers> void trace(const char* format, Numbers... numbers
 
 // No exception may unwind into the caller, which knows nothing of C++: should even a private
 // board be out of reach, a read gives 0 and a write does nothing.
-template <typename Call> std::uint32_t readOrZero(Call call) noexcept {
+template <typename Answer> std::uint32_t readOrZero(std::uint32_t card, Answer answer) noexcept {
     try {
-        return onBoard(call);
+        return answer(board().use({}, card));
     } catch (...) {
         return 0;
     }
@@ -100,22 +205,22 @@ extern "C" {
 
 ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
     const std::uint32_t cards =
-        readOrZero([](const SharedState& state) { return state.load().boardCount; });
+        readOrZero(0, [](const SimState& state) { return state.boardCount; });
     trace("GetNumCards() = %" PRIu32 "\n", cards);
     return cards;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(card), card, offset) & 0xFFFFu;
+    const std::uint32_t value = readOrZero(card, [=](const SimState& state) {
+        return tarvel::sim::readRegister(state, card, offset) & 0xFFFFu;
     });
     trace("RelInPort(%" PRIu32 ", %" PRIu32 ") = 0x%04" PRIX32 "\n", card, offset, value);
     return value;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value = readOrZero([=](const SharedState& state) {
-        return tarvel::sim::readRegister(state.load(card), card, offset) & 0xFFu;
+    const std::uint32_t value = readOrZero(card, [=](const SimState& state) {
+        return tarvel::sim::readRegister(state, card, offset) & 0xFFu;
     });
     trace("RelInPortB(%" PRIu32 ", %" PRIu32 ") = 0x%02" PRIX32 "\n", card, offset, value);
     return value;
@@ -125,13 +230,8 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
                                         std::uint32_t value) {
     trace("RelOutPortB(%" PRIu32 ", %" PRIu32 ", 0x%02" PRIX32 ")\n", card, offset, value);
     try {
-        onBoard([&](SharedState& state) {
-            state.updateLines(
-                [&](tarvel::sim::SimState& lines) {
-                    tarvel::sim::writeRegister(lines, card, offset, value);
-                },
-                card);
-        });
+        board().use(
+            [&](SimState& lines) { tarvel::sim::writeRegister(lines, card, offset, value); }, card);
     } catch (...) {
         // As for a read: the write is lost rather than the caller.
     }
@@ -142,18 +242,31 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
 // called.
 ZELTIX_API void ZELTIX_CALL ZeltixSimulatedBoard() {}
 
+// Exported by the stand-in alone: whether the last call reached the state file, and if not
+// why (simulated_board_status.h).
+ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedBoardStatus(char* reason, std::uint32_t size) {
+    try {
+        std::string why;
+        const SimulatedBoardStatus status = board().status(why);
+        if (reason != nullptr && size > 0) {
+            const std::size_t length = std::min<std::size_t>(why.size(), size - 1);
+            std::memcpy(reason, why.data(), length);
+            reason[length] = '\0';
+        }
+        return static_cast<std::uint32_t>(status);
+    } catch (...) {
+        return static_cast<std::uint32_t>(SimulatedBoardStatus::Private);
+    }
+}
+
 // The stand-in's own as well (stand_in_queries.h): the direction last written to board card,
-// which the board never gives back. On a private board it is not the shared board's, and so
-// cannot be told.
+// which the board never gives back; unknown while the state file is not in use.
 ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedLvttlDirection(std::uint32_t card) {
     std::uint32_t direction = tarvel::DirectionUnknown;
     try {
-        onBoard([&](const SharedState& state) {
-            const tarvel::sim::SimState board = state.load(card);
-            if (!state.isPrivate() && card < board.boardCount) {
-                direction = board.lvttlDir;
-            }
-        });
+        if (const std::optional<std::uint8_t> written = board().lvttlDirection(card)) {
+            direction = *written;
+        }
     } catch (...) {
         // Unknown, as it cannot be told.
     }

@@ -6,19 +6,20 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace tarvel::sim {
 
 namespace {
 
-// Holds the file's lock for a scope, giving it up however the scope ends.
+using Clock = std::chrono::steady_clock;
+
+// Gives the file's lock up however the scope that took it ends.
 class HeldLock {
 public:
-    HeldLock(StateFileHandle& file, bool exclusive)
-        : file_(file) {
-        file_.lock(exclusive);
-    }
+    explicit HeldLock(StateFileHandle& file)
+        : file_(file) {}
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
     ~HeldLock() { file_.unlock(); }
@@ -27,29 +28,66 @@ private:
     StateFileHandle& file_;
 };
 
-// Reads the whole file into bytes, or throws the refusal that says what it is instead.
-void readChecked(const StateFileHandle& file, const std::filesystem::path& path, std::byte* bytes) {
+// The pause between two tries of one use: short at first, so that a lock held for the moment
+// of another program's use is had at once, and never long, so that a program that tries
+// again sooner does not win every time.
+class Backoff {
+public:
+    void pause() {
+        std::this_thread::sleep_for(pause_);
+        pause_ = std::min(pause_ * 2, std::chrono::microseconds{1000});
+    }
+
+private:
+    std::chrono::microseconds pause_{50};
+};
+
+// A refusal that may be another program's write caught half way, as cp makes it: cut short,
+// then written anew. It is the verdict only if it is still so when the use has waited enough.
+class MayBeAWriteInProgress : public StateFileError {
+public:
+    explicit MayBeAWriteInProgress(const StateFileError& error)
+        : StateFileError(error) {}
+};
+
+// Reads the whole file into bytes, or throws what it is instead. An empty file is a board not
+// yet made: it is given the initial state first.
+void readChecked(StateFileHandle& file, const std::filesystem::path& path, std::byte* bytes) {
     // One byte more than a state file holds: a read that gets it, or gets less than a whole
     // file, tells a file of the wrong size without asking for its size at every use.
     std::array<std::byte, StateFileSize + 1> read{};
-    if (const std::size_t got = file.read(read.data(), read.size()); got != StateFileSize) {
-        if (const std::uint64_t size = file.size(); size != StateFileSize) {
-            throw refusal(path, sizeProblem(path, read.data(), got, size));
+    const std::size_t got = file.read(read.data(), read.size());
+    if (got == 0 && file.size() == 0) {
+        writeInitialState(read.data());
+        file.write(0, read.data(), StateFileSize);
+    } else if (got != StateFileSize) {
+        const std::uint64_t size = file.size();
+        // A state file of another layout is so for good; any other size may be a write in
+        // progress.
+        if (ofAnotherLayout(read.data(), got)) {
+            throw refusal(path, sizeProblem(read.data(), got, size));
         }
-        throw refusal(path, "it was cut short while it was read");
+        throw MayBeAWriteInProgress(refusal(path, wrongSize(size)));
     }
     std::copy_n(read.begin(), StateFileSize, bytes);
     if (const std::string problem = formatProblem(bytes); !problem.empty()) {
-        throw refusal(path, problem);
+        throw MayBeAWriteInProgress(refusal(path, problem));
     }
 }
 
 } // namespace
 
+StateFileHeld::StateFileHeld(const std::filesystem::path& path)
+    : StateFileError("the simulated board's state file " + quoted(path) +
+                     " is held by another program; most often that is a zeltix-sim stopped "
+                     "with Ctrl-Z: resume it with fg, or end it") {}
+
 struct SharedState::Backing {
     std::filesystem::path path;
     std::unique_ptr<StateFileHandle> file; // none for a private board
     StoredState privateBoard;
+    std::chrono::milliseconds wait{};
+    StateFileOpener opener;
 };
 
 SharedState::SharedState(std::unique_ptr<Backing> backing)
@@ -62,13 +100,25 @@ SharedState SharedState::inMemory() {
     return SharedState(std::make_unique<Backing>());
 }
 
-SharedState SharedState::openFile(const std::filesystem::path& path) {
+SharedState SharedState::attach(const std::filesystem::path& path, std::chrono::milliseconds wait,
+                                const StateFileOpener& opener) {
     auto backing = std::make_unique<Backing>();
     backing->path = path;
-    backing->file = StateFileHandle::open(path);
-    SharedState state(std::move(backing));
+    backing->wait = wait;
+    backing->opener = opener ? opener : StateFileOpener(&StateFileHandle::open);
+    backing->file = backing->opener(path);
+    return SharedState(std::move(backing));
+}
+
+SharedState SharedState::openFile(const std::filesystem::path& path, std::chrono::milliseconds wait,
+                                  const StateFileOpener& opener) {
+    SharedState state = attach(path, wait, opener);
     state.load(); // refuses a file that is not a state file before anyone uses it
     return state;
+}
+
+void SharedState::waitAtMost(std::chrono::milliseconds wait) {
+    backing_->wait = wait;
 }
 
 void SharedState::access(bool writing, const std::function<void(StoredState&)>& work) const {
@@ -77,12 +127,30 @@ void SharedState::access(bool writing, const std::function<void(StoredState&)>& 
         work(backing.privateBoard);
         return;
     }
-    // A file that the path no longer names is given up for the one it names now, which may in
-    // turn be replaced before its lock is held.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        {
-            const HeldLock held(*backing.file, writing);
-            if (backing.file->isNamedBy(backing.path)) {
+    const Clock::time_point deadline = Clock::now() + backing.wait;
+    // What went wrong at the last try, the verdict once the wait is over; empty while the lock
+    // was held by another program.
+    std::string lastProblem;
+    // Opens the file the path names now, unless that is what may pass.
+    const auto reopen = [&] {
+        try {
+            backing.file = backing.opener(backing.path);
+        } catch (const StateFilePassingError& problem) {
+            lastProblem = problem.what();
+        }
+    };
+    bool replacedBefore = false;
+    for (Backoff backoff;; backoff.pause()) {
+        if (backing.file->inheritedFromAnotherProcess()) {
+            backing.file = backing.opener(backing.path);
+        }
+        bool replaced = false;
+        if (!backing.file->tryLock()) {
+            lastProblem.clear();
+        } else if (const HeldLock held(*backing.file); !backing.file->isNamedBy(backing.path)) {
+            replaced = true;
+        } else {
+            try {
                 alignas(8) std::byte bytes[StateFileSize];
                 readChecked(*backing.file, backing.path, bytes);
                 StoredState state = decodeState(bytes);
@@ -92,11 +160,29 @@ void SharedState::access(bool writing, const std::function<void(StoredState&)>& 
                     backing.file->write(StateAt, bytes + StateAt, StateFileSize - StateAt);
                 }
                 return;
+            } catch (const MayBeAWriteInProgress& problem) {
+                lastProblem = problem.what();
+            } catch (const StateFilePassingError& problem) {
+                lastProblem = problem.what();
             }
         }
-        backing.file = StateFileHandle::open(backing.path);
+        // A file that the path no longer names is given up for the one it names now, which may
+        // in turn be replaced before its lock is held. The first replacement is followed even
+        // by a use that waits for nothing.
+        if (replaced) {
+            lastProblem = refusal(backing.path, "it keeps being replaced").what();
+            reopen();
+            if (!std::exchange(replacedBefore, true)) {
+                continue;
+            }
+        }
+        if (Clock::now() >= deadline) {
+            if (lastProblem.empty()) {
+                throw StateFileHeld(backing.path);
+            }
+            throw StateFileError(lastProblem);
+        }
     }
-    throw refusal(backing.path, "it keeps being replaced");
 }
 
 SimState SharedState::load(std::uint32_t board) const {
@@ -119,10 +205,6 @@ void SharedState::updateLines(const std::function<void(SimState&)>& change, std:
         change(view);
         storeBoardLines(state, board, view);
     });
-}
-
-bool SharedState::isPrivate() const {
-    return backing_->file == nullptr;
 }
 
 void SharedState::reset() {

@@ -2,12 +2,22 @@
 // plain reads and writes. SharedState (state_file.h) checks what it reads.
 #pragma once
 
+#include "state_format.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 
 namespace tarvel::sim {
+
+// A failure of the system that may pass when the use is tried again: an interrupted call, a
+// resource busy for a moment, an I/O error of a network share or of another program's write.
+// what() names the file and gives the system's own words.
+class StateFilePassingError : public StateFileError {
+public:
+    using StateFileError::StateFileError;
+};
 
 class StateFileHandle {
 public:
@@ -22,20 +32,27 @@ public:
     StateFileHandle& operator=(const StateFileHandle&) = delete;
     virtual ~StateFileHandle() = default;
 
-    // The file's lock, which every program using the file holds around each use of it:
-    // exclusive around a read and its write, shared around a read alone. Throws StateFileError.
-    virtual void lock(bool exclusive) = 0;
+    // The file's lock, which every program using the file holds around each use of it, a read
+    // alone as well as a read and its write: a lock shared by readers would let readers that
+    // poll keep a writer out for as long as they poll. Never waits: false when another holds
+    // it. Throws StateFileError.
+    virtual bool tryLock() = 0;
     virtual void unlock() = 0;
 
     // False once path no longer names this file: it was removed, or another file was moved or
     // linked into its place.
     virtual bool isNamedBy(const std::filesystem::path& path) const = 0;
 
-    // Throws StateFileError when the file cannot be inspected.
+    // True in a process forked from the one that opened the file: the two would share one
+    // lock, and each take it while the other holds it.
+    virtual bool inheritedFromAnotherProcess() const { return false; }
+
+    // Each throws StateFilePassingError for a failure that may pass, StateFileError for one
+    // that will not.
     virtual std::uint64_t size() const = 0;
     // Reads up to count bytes from the start and says how many came: fewer at the file's end.
     virtual std::size_t read(std::byte* bytes, std::size_t count) const = 0;
-    // Writes count bytes at offset at; throws StateFileError when that fails.
+    // Writes count bytes at offset at; throws when not all of them could be written.
     virtual void write(std::size_t at, const std::byte* bytes, std::size_t count) = 0;
 };
 

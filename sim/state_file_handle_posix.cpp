@@ -98,8 +98,23 @@ int openExisting(const std::filesystem::path& path) {
         }
         createStateFile(path);
     }
-    throw StateFileError("cannot open the simulated board's state file " + quoted(path) +
-                         ": it keeps disappearing");
+    throw StateFilePassingError("cannot open the simulated board's state file " + quoted(path) +
+                                ": it keeps disappearing");
+}
+
+// Whether a failed call on the file may succeed when made again.
+bool mayPass(int error) {
+    return error == EINTR || error == EAGAIN || error == EWOULDBLOCK || error == EIO ||
+           error == ESTALE;
+}
+
+[[noreturn]] void fail(const std::string& doing, const std::filesystem::path& path, int error) {
+    const std::string message = "cannot " + doing + " the simulated board's state file " +
+                                quoted(path) + ": " + systemError(error) + removalHint(path);
+    if (mayPass(error)) {
+        throw StateFilePassingError(message);
+    }
+    throw StateFileError(message);
 }
 
 class PosixStateFile : public StateFileHandle {
@@ -108,14 +123,19 @@ public:
         : path_(std::move(path))
         , fd_(fd)
         , device_(opened.st_dev)
-        , inode_(opened.st_ino) {}
+        , inode_(opened.st_ino)
+        , openedBy_(::getpid()) {}
 
-    void lock(bool exclusive) override {
-        while (::flock(fd_.get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
+    bool tryLock() override {
+        while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                return false;
+            }
             if (errno != EINTR) {
                 throw refusal(path_, "it cannot be locked: " + systemError(errno));
             }
         }
+        return true;
     }
     void unlock() override { ::flock(fd_.get(), LOCK_UN); }
 
@@ -127,30 +147,40 @@ public:
                named.st_ino == inode_;
     }
 
+    // A forked child has the same open file, and with it the same lock.
+    bool inheritedFromAnotherProcess() const override { return ::getpid() != openedBy_; }
+
     std::uint64_t size() const override {
         struct stat info {};
         if (::fstat(fd_.get(), &info) != 0) {
-            throw refusal(path_, systemError(errno));
+            fail("inspect", path_, errno);
         }
         return static_cast<std::uint64_t>(info.st_size);
     }
 
     std::size_t read(std::byte* bytes, std::size_t count) const override {
-        ssize_t got = 0;
-        do {
-            got = ::pread(fd_.get(), bytes, count, 0);
-        } while (got < 0 && errno == EINTR);
-        return got < 0 ? 0 : static_cast<std::size_t>(got);
+        for (;;) {
+            const ssize_t got = ::pread(fd_.get(), bytes, count, 0);
+            if (got >= 0) {
+                return static_cast<std::size_t>(got);
+            }
+            if (errno != EINTR) {
+                fail("read", path_, errno);
+            }
+        }
     }
 
+    // A write cut short goes on with the rest, so that the call that fails says why.
     void write(std::size_t at, const std::byte* bytes, std::size_t count) override {
-        ssize_t put = 0;
-        do {
-            put = ::pwrite(fd_.get(), bytes, count, static_cast<off_t>(at));
-        } while (put < 0 && errno == EINTR);
-        if (put != static_cast<ssize_t>(count)) {
-            throw StateFileError("cannot write the simulated board's state file " + quoted(path_) +
-                                 ": " + (put < 0 ? systemError(errno) : "the disk is full"));
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t put =
+                ::pwrite(fd_.get(), bytes + done, count - done, static_cast<off_t>(at + done));
+            if (put > 0) {
+                done += static_cast<std::size_t>(put);
+            } else if (put == 0 || errno != EINTR) {
+                fail("write", path_, put == 0 ? EIO : errno);
+            }
         }
     }
 
@@ -159,6 +189,7 @@ private:
     FileDescriptor fd_;
     dev_t device_;
     ino_t inode_;
+    pid_t openedBy_;
 };
 
 // The system's temporary directory, or why there is none: TMPDIR may name something missing or

@@ -82,8 +82,8 @@ HANDLE openExisting(const std::filesystem::path& path) {
         createStateFile(path);
         ++attempt;
     }
-    throw StateFileError("cannot open the simulated board's state file " + quoted(path) +
-                         ": it keeps disappearing");
+    throw StateFilePassingError("cannot open the simulated board's state file " + quoted(path) +
+                                ": it keeps disappearing");
 }
 
 OVERLAPPED at(std::size_t offset) {
@@ -92,42 +92,72 @@ OVERLAPPED at(std::size_t offset) {
     return position;
 }
 
+// Whether a failed call on the file may succeed when made again: a range locked for the moment
+// of another program's use, which Windows refuses to read or write through, or a network
+// share that came back.
+bool mayPass(DWORD error) {
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_OPERATION_ABORTED || error == ERROR_NETNAME_DELETED ||
+           error == ERROR_UNEXP_NET_ERR || error == ERROR_IO_DEVICE;
+}
+
+[[noreturn]] void fail(const std::string& doing, const std::filesystem::path& path, DWORD error) {
+    const std::string message = "cannot " + doing + " the simulated board's state file " +
+                                quoted(path) + ": " + systemError(error) + removalHint(path);
+    if (mayPass(error)) {
+        throw StateFilePassingError(message);
+    }
+    throw StateFileError(message);
+}
+
+bool sameTime(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
 class WindowsStateFile : public StateFileHandle {
 public:
     WindowsStateFile(std::filesystem::path path, HANDLE file)
         : path_(std::move(path))
         , file_(file) {}
 
-    void lock(bool exclusive) override {
+    bool tryLock() override {
         OVERLAPPED start = at(0);
-        if (!LockFileEx(file_.get(), exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, StateFileSize, 0,
-                        &start)) {
-            throw refusal(path_, "it cannot be locked: " + systemError(GetLastError()));
+        if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                       StateFileSize, 0, &start)) {
+            return true;
         }
+        const DWORD error = GetLastError();
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            return false;
+        }
+        throw refusal(path_, "it cannot be locked: " + systemError(error));
     }
     void unlock() override {
         OVERLAPPED start = at(0);
         UnlockFileEx(file_.get(), 0, StateFileSize, 0, &start);
     }
 
+    // Windows refuses to remove the open file or to move another over it, since it is open
+    // without FILE_SHARE_DELETE; what is left to tell is a file that another system (Wine's
+    // host, a file server) put in its place. Told by what the path and the open file say of
+    // their times, size and attributes: asked of the path without opening it, since a handle
+    // opened and closed at every use is kept by Wine's server for as long as any program holds
+    // a lock on the file.
     bool isNamedBy(const std::filesystem::path& path) const override {
-        // Opened for nothing but its identity, which no sharing mode refuses.
-        const Handle named(CreateFileW(
-            path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        WIN32_FILE_ATTRIBUTE_DATA named{};
         BY_HANDLE_FILE_INFORMATION mine{};
-        BY_HANDLE_FILE_INFORMATION theirs{};
-        return named.valid() && GetFileInformationByHandle(file_.get(), &mine) &&
-               GetFileInformationByHandle(named.get(), &theirs) &&
-               mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
-               mine.nFileIndexHigh == theirs.nFileIndexHigh &&
-               mine.nFileIndexLow == theirs.nFileIndexLow;
+        return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &named) &&
+               GetFileInformationByHandle(file_.get(), &mine) &&
+               named.dwFileAttributes == mine.dwFileAttributes &&
+               sameTime(named.ftCreationTime, mine.ftCreationTime) &&
+               sameTime(named.ftLastWriteTime, mine.ftLastWriteTime) &&
+               named.nFileSizeHigh == mine.nFileSizeHigh && named.nFileSizeLow == mine.nFileSizeLow;
     }
 
     std::uint64_t size() const override {
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(file_.get(), &size)) {
-            throw refusal(path_, systemError(GetLastError()));
+            fail("inspect", path_, GetLastError());
         }
         return static_cast<std::uint64_t>(size.QuadPart);
     }
@@ -135,16 +165,21 @@ public:
     std::size_t read(std::byte* bytes, std::size_t count) const override {
         OVERLAPPED start = at(0);
         DWORD got = 0;
-        return ReadFile(file_.get(), bytes, static_cast<DWORD>(count), &got, &start) ? got : 0;
+        if (!ReadFile(file_.get(), bytes, static_cast<DWORD>(count), &got, &start) &&
+            GetLastError() != ERROR_HANDLE_EOF) {
+            fail("read", path_, GetLastError());
+        }
+        return got;
     }
 
     void write(std::size_t offset, const std::byte* bytes, std::size_t count) override {
         OVERLAPPED position = at(offset);
         DWORD put = 0;
-        if (!WriteFile(file_.get(), bytes, static_cast<DWORD>(count), &put, &position) ||
-            put != count) {
-            throw StateFileError("cannot write the simulated board's state file " + quoted(path_) +
-                                 ": " + systemError(GetLastError()));
+        if (!WriteFile(file_.get(), bytes, static_cast<DWORD>(count), &put, &position)) {
+            fail("write", path_, GetLastError());
+        }
+        if (put != count) {
+            fail("write", path_, ERROR_DISK_FULL);
         }
     }
 

@@ -35,8 +35,18 @@ std::string quoted(const std::filesystem::path& path) {
     return text;
 }
 
+std::string removalHint(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    const std::string remove = "del ";
+#else
+    const std::string remove = "rm ";
+#endif
+    return "; remove it (" + remove + quoted(path) + ") to start the board afresh";
+}
+
 StateFileError refusal(const std::filesystem::path& path, const std::string& why) {
-    StateFileError error("refusing the simulated board's state file " + quoted(path) + ": " + why);
+    StateFileError error("refusing the simulated board's state file " + quoted(path) + ": " + why +
+                         removalHint(path));
     return error;
 }
 
@@ -50,21 +60,20 @@ std::string wrongSize(std::uint64_t size) {
     return "it is " + std::to_string(size) + " bytes long, not " + std::to_string(StateFileSize);
 }
 
-std::string sizeProblem(const std::filesystem::path& path, const std::byte* bytes,
-                        std::size_t count, std::uint64_t size) {
-    if (count < VersionAt + sizeof Version || std::memcmp(bytes, Magic, sizeof Magic) != 0) {
+bool ofAnotherLayout(const std::byte* bytes, std::size_t count) {
+    return count >= VersionAt + sizeof Version && std::memcmp(bytes, Magic, sizeof Magic) == 0 &&
+           readPlain<std::uint32_t>(bytes, VersionAt) != Version;
+}
+
+std::string sizeProblem(const std::byte* bytes, std::size_t count, std::uint64_t size) {
+    if (!ofAnotherLayout(bytes, count)) {
         return wrongSize(size);
     }
     const auto layout = readPlain<std::uint32_t>(bytes, VersionAt);
-    if (layout == Version) {
-        return wrongSize(size);
-    }
-    const std::string which = layout < Version
-                                  ? ", which older versions of zeltix-sim wrote"
-                                  : ", newer than this version's, " + std::to_string(Version);
-    return "it is a state file of layout " + std::to_string(layout) + which +
-           ", and this version reads no other; remove it (rm " + quoted(path) +
-           "), and the next use makes a fresh one with every board's lines 0";
+    return "it is a state file of layout " + std::to_string(layout) + ", " +
+           (layout < Version ? "which older versions of zeltix-sim wrote"
+                             : "newer than this version's") +
+           "; this version reads layout " + std::to_string(Version) + " alone";
 }
 
 std::string formatProblem(const std::byte* bytes) {

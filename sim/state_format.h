@@ -53,11 +53,13 @@ void writeInitialState(std::byte* bytes);
 
 // Empty when bytes hold a state this version understands; otherwise what is wrong.
 std::string formatProblem(const std::byte* bytes);
-// For the file at path, size bytes long and not StateFileSize, of which count bytes were read
-// into bytes: what is wrong. A state file of another layout is told as such, with how to be
-// rid of it; any other file by its size.
-std::string sizeProblem(const std::filesystem::path& path, const std::byte* bytes,
-                        std::size_t count, std::uint64_t size);
+// Whether the count bytes read of a file of the wrong size begin a state file of another
+// layout.
+bool ofAnotherLayout(const std::byte* bytes, std::size_t count);
+
+// For a file size bytes long, not StateFileSize, of which count bytes were read into bytes:
+// what is wrong. A state file of another layout is told as such, any other file by its size.
+std::string sizeProblem(const std::byte* bytes, std::size_t count, std::uint64_t size);
 
 // The state that bytes, already checked, hold; and the same stored back, from StateAt on.
 StoredState decodeState(const std::byte* bytes);
@@ -65,7 +67,10 @@ void encodeState(const StoredState& state, std::byte* bytes);
 
 // The path in double quotes, for messages.
 std::string quoted(const std::filesystem::path& path);
-// The error for refusing the state file at path, for the reason why.
+// What to do about a state file that cannot be used: "; remove it (...) to start the board
+// afresh", with the command that removes it.
+std::string removalHint(const std::filesystem::path& path);
+// The error for refusing the state file at path, for the reason why, and what to do.
 StateFileError refusal(const std::filesystem::path& path, const std::string& why);
 // The error for failing to make the state file at path, for the reason why.
 StateFileError cannotCreate(const std::filesystem::path& path, const std::string& why);

@@ -20,6 +20,11 @@ std::optional<std::filesystem::path> namedTraceFile();
 // "cannot write the trace "PATH": REASON", for anything else.
 std::FILE* openTraceFile(const std::filesystem::path& path);
 
+// Throws the error of a trace that cannot be written when trace names the simulated board's
+// state file, state, which the trace's lines would spoil.
+void refuseTraceIntoTheState(const std::filesystem::path& trace,
+                             const std::optional<std::filesystem::path>& state);
+
 // The error for a trace at path that cannot be written, for the reason why.
 std::runtime_error cannotWriteTrace(const std::filesystem::path& path, const std::string& why);
 

@@ -1,6 +1,7 @@
-// What the stand-in ZELTIX library, the simulated board, answers beyond the board maker's four
-// functions, for tools that look it up by name: a board maker's library has none of it, and a
-// tool asks it nothing that it does not export.
+// The stand-in ZELTIX library's answer of the direction last written, beyond the board maker's
+// four functions, for tools that look it up by name: a board maker's library has none of it.
+// Its other exports, by which a tool tells the simulated board apart and whether its answers
+// are the board's, are in simulated_board_status.h.
 #pragma once
 
 #include "ZELTIX.h"
@@ -8,9 +9,6 @@
 #include <cstdint>
 
 namespace tarvel {
-
-// Exported by the stand-in alone, never called: that the library is the simulated board.
-inline constexpr const char* SimulatedBoardExport = "ZeltixSimulatedBoard";
 
 // std::uint32_t ZeltixSimulatedLvttlDirection(std::uint32_t card): the byte last written to
 // the direction register (LvttlDirReg) of board card, in the low 8 bits, which the board

@@ -77,6 +77,8 @@ protected:
                                           clock_,
                                           out,
                                           err,
+                                          trouble_,
+                                          lockForWrite_,
                                           outputGone_,
                                           [this](std::uint32_t) {
                                               return direction_;
@@ -108,6 +110,8 @@ protected:
     // The direction the driver tells, if any.
     std::optional<std::uint8_t> direction_;
     BoundLibrary library_{"/opt/maker/lib/libZELTIX.so", false};
+    BoardTrouble trouble_;
+    std::function<std::unique_ptr<BoardWriteLock>()> lockForWrite_;
 };
 
 } // namespace tarvel::io

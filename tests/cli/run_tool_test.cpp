@@ -4,6 +4,8 @@
 #include "usage_text.h"
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
@@ -472,6 +474,115 @@ TEST_P(IoToolRefusalTest, SaysWhyAndLeavesTheBoardAlone) {
 
 INSTANTIATE_TEST_SUITE_P(BadInput, IoToolRefusalTest, ::testing::ValuesIn(RefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The board's answers stop being the board's from a call on, as the stand-in's do once it
+// cannot use its state file: the command ends there, exit 1, saying why, and prints nothing
+// and writes nothing after it.
+struct TroubleCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::size_t goodCalls; // the calls before the one whose answer is not the board's
+    std::vector<DriverCall> calls;
+};
+
+void PrintTo(const TroubleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const TroubleCase TroubleCases[] = {
+    {"InfoOnACountNotTheBoards", {"info"}, 0, {getNumCardsCall()}},
+    {"GetOnACountNotTheBoards", {"get", "IN3"}, 0, {getNumCardsCall()}},
+    {"GetOnAReadNotTheBoards",
+     {"get", "IN3"},
+     1,
+     {getNumCardsCall(), readWordCall(0, IsoInputReg)}},
+    {"SetOnAReadNotTheBoards",
+     {"set", "LVTTL0=1"},
+     1,
+     {getNumCardsCall(), readByteCall(0, LvttlDataReg)}},
+    {"SetWhoseWriteMissedTheBoard",
+     {"set", "LVTTL0=1"},
+     2,
+     {getNumCardsCall(), readByteCall(0, LvttlDataReg), writeByteCall(0, LvttlDataReg, 0x01)}},
+    {"DirectionWhoseWriteMissedTheBoard",
+     {"direction", "0=out", "1=in"},
+     1,
+     {getNumCardsCall(), writeByteCall(0, LvttlDirReg, 0x01)}},
+    {"WatchOnAReadNotTheBoards",
+     {"watch", "IN3", "--for", "5"},
+     1,
+     {getNumCardsCall(), readWordCall(0, IsoInputReg)}},
+};
+
+class IoToolTroubleTest : public IoToolTest, public ::testing::WithParamInterface<TroubleCase> {};
+
+TEST_P(IoToolTroubleTest, EndsAtTheFirstAnswerThatIsNotTheBoards) {
+    trouble_ = [this]() -> std::optional<std::string> {
+        if (board_.calls.size() > GetParam().goodCalls) {
+            return "the board's file is held by another program";
+        }
+        return std::nullopt;
+    };
+
+    const ToolRun result = run(GetParam().args);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tarvel-io: the board's file is held by another program\n");
+    EXPECT_EQ(board_.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, IoToolTroubleTest, ::testing::ValuesIn(TroubleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The write lock spans the whole of a command that changes the board, its read and its write,
+// and a command that only reads never takes it.
+TEST_F(IoToolTest, TheWriteLockSpansTheReadAndTheWrite) {
+    struct Span {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        int taken = 0;
+    };
+    Span span;
+    struct RecordingLock : BoardWriteLock {
+        RecordingLock(Span& span, const testing::FakeBoard& board)
+            : span_(span)
+            , board_(board) {}
+        ~RecordingLock() override { span_.to = board_.calls.size(); }
+        Span& span_;
+        const testing::FakeBoard& board_;
+    };
+    lockForWrite_ = [&]() -> std::unique_ptr<BoardWriteLock> {
+        ++span.taken;
+        span.from = board_.calls.size();
+        return std::make_unique<RecordingLock>(span, board_);
+    };
+
+    // As outputs: the lines read back what was written.
+    board_.onWrite = [this](std::uint32_t, std::uint32_t offset, std::uint32_t value) {
+        board_.registers[offset] = value;
+    };
+
+    ASSERT_EQ(run({"set", "LVTTL0=1", "LVTTL1=1"}).status, 0);
+    EXPECT_EQ(span.taken, 1);
+    EXPECT_EQ(span.from, 0u);
+    EXPECT_EQ(span.to, board_.calls.size());
+    EXPECT_EQ(board_.calls.size(), 4u) << "the count, the read, the write and the read-back";
+
+    ASSERT_EQ(run({"direction", "0=out", "1=in"}).status, 0);
+    EXPECT_EQ(span.taken, 2);
+    ASSERT_EQ(run({"get"}).status, 0);
+    ASSERT_EQ(run({"watch", "--for", "1"}).status, 0);
+    ASSERT_EQ(run({"wait", "IN0=0"}).status, 0);
+    ASSERT_EQ(run({"lines"}).status, 0);
+    EXPECT_EQ(span.taken, 2);
+
+    // A pulse takes it for each edge, so that another change can come between them.
+    board_.calls.clear();
+    ASSERT_EQ(run({"pulse", "LVTTL0", "--width", "1ms", "--count", "2"}).status, 0);
+    EXPECT_EQ(span.taken, 6);
+    EXPECT_EQ(board_.calls.size() - span.from, 2u) << "the last edge's read and write";
+}
 
 TEST_F(IoToolTest, HelpAndVersionAnswerWithoutTheDriver) {
     for (const std::vector<std::string>& args :

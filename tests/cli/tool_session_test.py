@@ -11,6 +11,7 @@ takes the stand-in's place through LD_LIBRARY_PATH; under Wine, through a copy o
 in a folder of its own with that DLL beside it, where Windows looks first.
 """
 import argparse
+import contextlib
 import datetime
 import json
 import os
@@ -24,6 +25,11 @@ import tempfile
 import threading
 import time
 import unittest
+
+try:
+    import fcntl
+except ImportError:  # not on Windows, which runs none of this
+    fcntl = None
 
 OPTIONS = None
 WAIT = 30  # seconds: for a line or an exit that should come at once; only a fault waits this long
@@ -110,7 +116,9 @@ class Session(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
         self.state = os.path.join(self.dir, "board.state")
         self.trace_file = os.path.join(self.dir, "calls.trace")
-        self.env = dict(os.environ, ZELTIX_SIM_STATE=self.state, ZELTIX_SIM_TRACE=self.trace_file)
+        # tarvel-io's own write lock lives in XDG_RUNTIME_DIR on Linux.
+        self.env = dict(os.environ, ZELTIX_SIM_STATE=self.state, ZELTIX_SIM_TRACE=self.trace_file,
+                        XDG_RUNTIME_DIR=self.dir)
         self.env.pop("LD_LIBRARY_PATH", None)
         self.io = Program(OPTIONS.tool, self.env)
         self.sim_program = Program(OPTIONS.sim, self.env)
@@ -404,7 +412,7 @@ class OnTheSimulatedBoard(Session):
 
 def vcd_changes(text):
     """A VCD's changes as {signal name: [(time, value), ...]}, the first values at time 0."""
-    names, changes, time = {}, {}, None
+    names, changes, now = {}, {}, None
     tokens = text.split()
     i = 0
     while i < len(tokens):
@@ -416,11 +424,11 @@ def vcd_changes(text):
             i = tokens.index("$end", i) + 1
             continue
         if token.startswith("#"):
-            time = int(token[1:])
+            now = int(token[1:])
         elif token[0] in "01" and token[1:] in names:
-            changes[names[token[1:]]].append((time, int(token[0])))
+            changes[names[token[1:]]].append((now, int(token[0])))
         i += 1
-    return changes, time
+    return changes, now
 
 
 class Recordings(Session):
@@ -490,6 +498,69 @@ class Recordings(Session):
         self.expect_driven_sequence(changes, end)
         with open(file, encoding="ascii") as recording:
             self.assertEqual(vcd_changes(recording.read()), (changes, end))
+
+
+class WhenTheBoardIsNotTheBoard(Session):
+    """The stand-in cannot use its state file, or another program holds it: no command may
+    report or write as if it had reached the board."""
+
+    def read_state(self):
+        with open(self.state, "rb") as state:
+            return state.read()
+
+    def expect_failure_saying(self, says, *args):
+        status, out, err = self.io.run(*args)
+        self.assertEqual((status, out), (1, ""), f"{args}: {err!r}")
+        lines = err.splitlines()
+        self.assertTrue(lines and lines[-1].startswith("tarvel-io: "), err)
+        self.assertIn(says, lines[-1])
+
+    def test_every_command_fails_on_a_private_board(self):
+        self.sim("input", "3", "on")
+        foreign = b"not a board, " * 300
+        with open(self.state, "wb") as state:
+            state.write(foreign)
+        for args in (["get", "IN3"], ["get"], ["set", "LVTTL0=1"], ["direction", "0=out", "1=in"],
+                     ["watch", "--for", "2"], ["info"]):
+            self.expect_failure_saying("is 3900 bytes long, not ", *args)
+        self.assertEqual(self.read_state(), foreign)
+
+    @contextlib.contextmanager
+    def holding(self, path):
+        if fcntl is None or OPTIONS.emulator:
+            self.skipTest("flock is not the lock of the Windows programs")
+        with open(path, "a+b") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            yield
+
+    def test_a_held_state_file_fails_each_command_soon(self):
+        self.sim("input", "3", "on")
+        before = self.read_state()
+        with self.holding(self.state):
+            for args in (["get", "IN3"], ["set", "LVTTL0=1"], ["direction", "0=out", "1=in"]):
+                self.expect_failure_saying("is held by another program; most often that is a "
+                                           "zeltix-sim stopped with Ctrl-Z", *args)
+            started = time.monotonic()
+            self.expect_failure_saying("is held by another program", "watch", "--for", "5")
+            self.assertLess(time.monotonic() - started, 5, "the watch overran its --for")
+        self.assertEqual(self.read_state(), before)
+        self.assertEqual(self.io.run("get", "IN3"), (0, "1\n", ""))
+
+    def test_a_change_waits_for_another_tarvel_ios_change(self):
+        with self.holding(os.path.join(self.dir, "tarvel-io.lock")):
+            self.expect_failure_saying("is held by another tarvel-io", "set", "LVTTL0=1")
+        self.assertIn("LVTTL data written: 0x00\n", self.sim("show"))
+
+    def test_two_changes_at_once_never_undo_each_other(self):
+        self.expect_quiet_success("direction", "0=out", "1=out")
+        rounds = 10 if OPTIONS.emulator else 100
+        for _ in range(rounds):
+            self.expect_quiet_success("set", "LVTTL0=0", "LVTTL1=0")
+            both = [self.io.start("set", f"LVTTL{line}=1") for line in (0, 1)]
+            for running in both:
+                self.assertEqual(running.finish(), (0, [], ""))
+            self.assertEqual(self.io.run("get", "LVTTL0", "LVTTL1"),
+                             (0, "LVTTL 0: 1\nLVTTL 1: 1\n", ""))
 
 
 class OnAnotherLibrary(Session):

@@ -1,6 +1,7 @@
 // The shared state while two processes use it at once: no read ever sees half of a write.
 #include "state_file.h"
 
+#include "state_file_handle.h"
 #include "temp_dir.h"
 #include "valid_state.h"
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -142,12 +144,6 @@ void overwrite(const std::filesystem::path& path, std::size_t at, const std::str
 }
 
 const ChangedUnderCase ChangedUnderCases[] = {
-    {"CutShort",
-     [](const auto& path) {
-         std::filesystem::resize_file(path, 0);
-         return path;
-     },
-     "0 bytes long, not 152"},
     {"CutToHalf",
      [](const auto& path) {
          std::filesystem::resize_file(path, 16);
@@ -221,7 +217,8 @@ class ChangedUnderTest : public StateFileTest,
                          public ::testing::WithParamInterface<ChangedUnderCase> {};
 
 TEST_P(ChangedUnderTest, EveryUseRefusesTheFileAndNoneWritesIntoIt) {
-    SharedState state = SharedState::openFile(statePath());
+    // What is still wrong when a use has waited is the verdict; a short wait will do here.
+    SharedState state = SharedState::openFile(statePath(), std::chrono::milliseconds{20});
     const auto kept = GetParam().change(statePath());
     const std::string before = readFile(kept);
 
@@ -257,6 +254,125 @@ TEST_P(ChangedUnderTest, EveryUseRefusesTheFileAndNoneWritesIntoIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedUnderTest, ::testing::ValuesIn(ChangedUnderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An empty file of this user's, as flock leaves when asked to lock a missing file, is a board
+// not yet made: the first use gives it the initial state, then uses it.
+TEST_F(StateFileTest, AnEmptyFileIsABoardNotYetMade) {
+    writeFile(statePath(), "");
+    SharedState state = SharedState::openFile(statePath());
+    EXPECT_EQ(readFile(statePath()), validState());
+    state.storeBoardCount(2);
+    std::filesystem::resize_file(statePath(), 0);
+
+    EXPECT_EQ(state.load(), SimState{});
+    state.updateLines([](SimState& lines) { lines.isoInputs = 0x0004; });
+    EXPECT_EQ(SharedState::openFile(statePath()).load().isoInputs, 0x0004);
+}
+
+// Another program writes the file anew, again and again, as cp does: cut short, then written
+// whole. A use that comes between the two waits for the write to end, and is never refused.
+TEST_F(StateFileTest, AFileBeingWrittenAnewIsWaitedFor) {
+    SharedState state = SharedState::openFile(statePath(), DriverCallWait);
+    std::atomic<bool> done{false};
+    std::thread copier([&] {
+        const std::string valid = validState();
+        while (!done) {
+            std::ofstream(statePath(), std::ios::binary | std::ios::trunc) << valid;
+        }
+    });
+    int refused = 0;
+    std::string said;
+    for (int i = 0; i < 2000; ++i) {
+        try {
+            state.load();
+        } catch (const StateFileError& error) {
+            ++refused;
+            said = error.what();
+        }
+    }
+    done = true;
+    copier.join();
+    EXPECT_EQ(refused, 0) << said;
+}
+
+// The state file as a failing disk or a busy folder shows it: reads that fail, as many as
+// asked, with a failure that may pass, and a path that seems to name another file each time it
+// is checked, as many times as asked, as if it were removed again and again.
+struct Faults {
+    int failedReads = 0; // -1: every read fails
+    int replacements = 0;
+};
+
+class FaultyFile : public StateFileHandle {
+public:
+    FaultyFile(std::unique_ptr<StateFileHandle> file, std::shared_ptr<Faults> faults)
+        : file_(std::move(file))
+        , faults_(std::move(faults)) {}
+    bool tryLock() override { return file_->tryLock(); }
+    void unlock() override { file_->unlock(); }
+    bool isNamedBy(const std::filesystem::path& path) const override {
+        if (faults_->replacements > 0) {
+            --faults_->replacements;
+            return false;
+        }
+        return file_->isNamedBy(path);
+    }
+    std::uint64_t size() const override { return file_->size(); }
+    std::size_t read(std::byte* bytes, std::size_t count) const override {
+        if (faults_->failedReads != 0) {
+            faults_->failedReads -= faults_->failedReads > 0 ? 1 : 0;
+            throw StateFilePassingError("cannot read it: Input/output error");
+        }
+        return file_->read(bytes, count);
+    }
+    void write(std::size_t at, const std::byte* bytes, std::size_t count) override {
+        file_->write(at, bytes, count);
+    }
+
+private:
+    std::unique_ptr<StateFileHandle> file_;
+    std::shared_ptr<Faults> faults_;
+};
+
+struct FaultCase {
+    const char* name;
+    Faults faults;
+    const char* says; // the verdict; empty when the use goes through
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const FaultCase FaultCases[] = {
+    {"ReadFailsThreeTimes", {3, 0}, ""},
+    {"ReadKeepsFailing", {-1, 0}, "cannot read it: Input/output error"},
+    {"RemovedTenTimesInARow", {0, 10}, ""},
+};
+
+class FaultTest : public StateFileTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// A failure that may pass is tried again within the wait, and a file replaced again and again
+// is followed; only what lasts the whole wait is the verdict, in the system's own words.
+TEST_P(FaultTest, OnlyWhatLastsTheWholeWaitIsAVerdict) {
+    SharedState::openFile(statePath()).storeBoardCount(2);
+    auto faults = std::make_shared<Faults>(GetParam().faults);
+    SharedState state = SharedState::attach(
+        statePath(), std::chrono::milliseconds{50}, [&](const std::filesystem::path& path) {
+            return std::make_unique<FaultyFile>(StateFileHandle::open(path), faults);
+        });
+    try {
+        EXPECT_EQ(state.load().boardCount, 2u);
+        EXPECT_STREQ(GetParam().says, "");
+    } catch (const StateFilePassingError&) {
+        ADD_FAILURE() << "the verdict was left to pass";
+    } catch (const StateFileError& error) {
+        EXPECT_STREQ(error.what(), GetParam().says);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(FaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 #if defined(_WIN32)
@@ -324,6 +440,40 @@ TEST_P(ReplacedTest, FollowsTheFileThePathNowNames) {
 
 INSTANTIATE_TEST_SUITE_P(Replacements, ReplacedTest, ::testing::ValuesIn(ReplacedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A process forked after it opened the file, as Python's multiprocessing forks, never shares
+// its lock with its parent: while the child is inside a use, the parent's use waits for it.
+TEST_F(StateFileTest, AForkedChildHoldsALockOfItsOwn) {
+    SharedState state = SharedState::openFile(statePath());
+    int inside[2];
+    int leave[2];
+    ASSERT_EQ(::pipe(inside), 0);
+    ASSERT_EQ(::pipe(leave), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        state.updateLines([&](SimState& lines) {
+            char byte = 'i';
+            (void)!::write(inside[1], &byte, 1);
+            (void)!::read(leave[0], &byte, 1); // until the parent has tried
+            lines.isoInputs = 1;
+        });
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(inside[0], &byte, 1), 1);
+
+    state.waitAtMost(std::chrono::milliseconds{50});
+    EXPECT_THROW(state.updateLines([](SimState& lines) { lines.lvttlData = 1; }), StateFileHeld);
+    ASSERT_EQ(::write(leave[1], "l", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (const int fd : {inside[0], inside[1], leave[0], leave[1]}) {
+        ::close(fd);
+    }
+    state.waitAtMost(ToolCommandWait);
+    EXPECT_EQ(state.load().isoInputs, 1);
+}
 
 // Removed with nothing in its place, the file is made afresh where it was, as when the state was
 // first opened.

@@ -152,7 +152,7 @@ TEST_F(SimToolTest, OutputThatCannotBeWrittenIsAFailure) {
         RefusingOutput refusing;
         std::ostream out(&refusing);
         std::ostringstream err;
-        EXPECT_EQ(runSimTool(args, out, err), 1) << args[0];
+        EXPECT_EQ(runSimTool(args, out, err, clock_), 1) << args[0];
         EXPECT_EQ(err.str().rfind("zeltix-sim: cannot write to standard output", 0), 0u)
             << args[0] << ": " << err.str();
     }
@@ -160,7 +160,7 @@ TEST_F(SimToolTest, OutputThatCannotBeWrittenIsAFailure) {
     RefusingOutput refusing;
     std::ostream out(&refusing);
     std::ostringstream err;
-    EXPECT_EQ(runSimTool({"inputs", "1"}, out, err), 0) << err.str();
+    EXPECT_EQ(runSimTool({"inputs", "1"}, out, err, clock_), 0) << err.str();
 }
 
 struct BadArgumentsCase {
@@ -201,6 +201,28 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"LvttlLineAsInput",
      {"input", "LVTTL0", "on"},
      R"(LVTTL 0 is an LVTTL line, which "zeltix-sim lvttl 0 on|off" sets)"},
+    {"BoardWithoutANumber", {"show", "--board"}, "--board needs a number"},
+    {"BoardNotANumber", {"--board", "one", "show"}, "--board must be a number"},
+    {"BoardPastEveryCount", {"--board=4294967296", "show"}, "between 0 and 4294967295"},
+    {"BoardGivenTwice", {"--board", "1", "--board=1", "show"}, "--board is given twice"},
+    {"BoardForTheCount",
+     {"--board", "1", "boards", "2"},
+     "--board is for show, inputs, input, lvttl and play; boards is for every board at once"},
+    {"BoardForReset", {"reset", "--board", "0"}, "reset is for every board at once"},
+    {"PlayWithoutAFile", {"play"}, "usage: zeltix-sim [--board N] play [--speed X] [--loop] FILE"},
+    {"PlayOfAnotherKind",
+     {"play", "run.txt"},
+     R"(play takes a recording, a .vcd or .csv file, not "run.txt")"},
+    {"SpeedForShow", {"show", "--speed", "2"}, "--speed is for play"},
+    {"LoopForInput", {"--loop", "input", "1", "on"}, "--loop is for play"},
+    {"LoopWithAValue", {"play", "--loop=2", "run.vcd"}, "--loop takes no value"},
+    {"SpeedZero",
+     {"play", "--speed", "0", "run.vcd"},
+     R"(--speed must be a number from 0.001 to 1000, such as 2 or 0.5, not "0")"},
+    {"SpeedNotANumber", {"play", "--speed=fast", "run.vcd"}, R"(not "fast")"},
+    {"SpeedPastTheFastest", {"play", "--speed=1001", "run.vcd"}, R"(not "1001")"},
+    {"SpeedWithoutANumber", {"play", "run.vcd", "--speed"}, "--speed needs a number"},
+    {"SpeedTwice", {"play", "--speed", "2", "--speed=3", "run.vcd"}, "--speed is given twice"},
     {"InputAsLvttlLine",
      {"lvttl", "IN 2", "on"},
      R"(IN 2 is an isolated input, which "zeltix-sim input 2 on|off" sets)"},
@@ -331,7 +353,6 @@ struct BadFileCase {
 
 const BadFileCase BadFileCases[] = {
     {"Truncated", validState().substr(0, 16), "16 bytes long, not 152"},
-    {"Empty", "", "0 bytes long, not 152"},
     {"TooLong", validState() + "x", "153 bytes long, not 152"},
     {"WrongMagic", std::string(StateFileSize, 'x'), "not a simulated board's state file"},
     {"UnknownVersion", validState().replace(8, 1, "\x03"), "unknown format version"},
@@ -343,11 +364,20 @@ const BadFileCase BadFileCases[] = {
     {"TooManyBoards", validState().replace(16, 1, "\x11"), "it counts more than 16 boards"},
     // As the tools before every board had lines of its own wrote it, with IN 0 high.
     {"OlderLayout", oldLayoutState(),
-     "it is a state file of layout 1, which older versions of zeltix-sim wrote, and this "
-     "version reads no other; remove it (rm \""},
+     "it is a state file of layout 1, which older versions of zeltix-sim wrote; this version "
+     "reads layout 2 alone"},
     {"NewerLayout", validState().replace(8, 1, "\x03") + "more",
-     "it is a state file of layout 3, newer than this version's, 2"},
+     "it is a state file of layout 3, newer than this version's; this version reads layout 2 "
+     "alone"},
 };
+
+std::string removalCommand() {
+#if defined(_WIN32)
+    return "del";
+#else
+    return "rm";
+#endif
+}
 
 void PrintTo(const BadFileCase& c, std::ostream* out) {
     *out << c.name;
@@ -355,15 +385,35 @@ void PrintTo(const BadFileCase& c, std::ostream* out) {
 
 class SimToolBadFileTest : public SimToolTest, public ::testing::WithParamInterface<BadFileCase> {};
 
+// reset as well: a file that is not a board's is never taken for one, and the tool tells how to
+// remove it.
 TEST_P(SimToolBadFileTest, RefusesAndLeavesTheFileAlone) {
     writeFile(statePath(), GetParam().contents);
 
-    const ToolRun result = run({"inputs", "0xFFFF"});
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"inputs", "0xFFFF"}, std::vector<std::string>{"reset"}}) {
+        const ToolRun result = run(command);
 
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(statePath().string()), std::string::npos) << result.err;
-    EXPECT_EQ(readFile(statePath()), GetParam().contents);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("remove it (" + removalCommand() + " \"" + statePath().string() +
+                                  "\") to start the board afresh"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(readFile(statePath()), GetParam().contents);
+    }
+}
+
+// An empty file, as flock makes it when asked to lock a file that is missing, is a board not
+// yet made: the tool makes it, and reset as well.
+TEST_F(SimToolTest, AnEmptyFileIsABoardNotYetMade) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"input", "1", "on"}, std::vector<std::string>{"reset"}}) {
+        writeFile(statePath(), "");
+        const ToolRun result = run(command);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(stateNow().isoInputs, command.size() == 1 ? 0 : 0x0002);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SimToolBadFileTest, ::testing::ValuesIn(BadFileCases),

@@ -278,11 +278,12 @@ TEST_P(RefusedWhileInUseTest, GivesAPrivateBoardAndLeavesTheFileAlone) {
     EXPECT_NE(run.err.find("using a private simulated board"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     const std::string now = readFile(statePath());
-    EXPECT_TRUE(now.empty() || now == foreignFile()) << "the refused file was written into";
+    EXPECT_TRUE(now.size() == 20 || now == foreignFile()) << "the refused file was written into";
 }
 
 const ChangedWhileInUseCase RefusedWhileInUseCases[] = {
-    {"CutShort", R"(truncate -s 0 "$STATE")"},
+    // Cut to nothing, it would be a board not yet made.
+    {"CutShort", R"(truncate -s 20 "$STATE")"},
     {"ForeignFileCopiedOver", R"(cp "$FOREIGN" "$STATE")"},
     {"ForeignFileMovedOver", R"(mv "$FOREIGN" "$STATE")"},
 };
@@ -332,6 +333,134 @@ TEST_P(UnusableTempDirLibraryTest, GivesAPrivateBoardAndOneWarning) {
 INSTANTIATE_TEST_SUITE_P(TempDirs, UnusableTempDirLibraryTest,
                          ::testing::ValuesIn(UnusableTempDirCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A trace named so that it is the state file itself, whose lines would spoil the board: refused,
+// and the board left whole.
+struct TraceIntoTheStateCase {
+    const char* name;
+    // Gives the trace's name for the state file at state.
+    std::function<std::filesystem::path(const std::filesystem::path& state)> name_trace;
+};
+
+const TraceIntoTheStateCase TraceIntoTheStateCases[] = {
+    {"SameName",
+     [](const auto& state) {
+         return state;
+     }},
+    {"RelativeName",
+     [](const auto& state) {
+         return state.parent_path() / "." / state.filename();
+     }},
+    {"HardLink",
+     [](const auto& state) {
+         auto link = state.parent_path() / "calls.trace";
+         std::filesystem::create_hard_link(state, link);
+         return link;
+     }},
+};
+
+void PrintTo(const TraceIntoTheStateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TraceIntoTheStateTest : public StandInLibraryTest,
+                              public ::testing::WithParamInterface<TraceIntoTheStateCase> {};
+
+TEST_P(TraceIntoTheStateTest, RefusesTheTraceAndKeepsTheBoard) {
+    SharedState::openFile(statePath()).storeBoardCount(2);
+    const auto trace = GetParam().name_trace(statePath());
+
+    const ChildRun run = probeIn("ZELTIX_SIM_STATE='" + statePath().string() +
+                                 "' ZELTIX_SIM_TRACE='" + trace.string() + "' ");
+
+    EXPECT_EQ(run.out, "cards=2 inputs=0x0000 lvttl=0x11\n");
+    EXPECT_EQ(run.err, "ZELTIX (simulated): cannot write the trace \"" + trace.string() +
+                           "\": it is the simulated board's state file; calls go untraced\n");
+    EXPECT_EQ(SharedState::openFile(statePath()).load().lvttlData, 0x11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, TraceIntoTheStateTest, ::testing::ValuesIn(TraceIntoTheStateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program on the stand-in whose state file is held, refused or healed between its calls.
+class SharedBoardTest : public StandInLibraryTest {
+protected:
+    // Runs the board client's steps in a shell with STATE naming the state file, and HOLD and
+    // FREE naming scripts that take its lock in another process and give it back.
+    ChildRun client(const std::string& steps) const {
+        const std::string ready = shellQuoted((dir_.path() / "held").string());
+        const std::string holder = shellQuoted((dir_.path() / "holder.pid").string());
+        // The holder, flock, keeps the lock to itself (-o) while its command runs; both are
+        // ended by FREE.
+        writeFile(dir_.path() / "hold", "flock -o \"$STATE\" -c 'echo $$ > " + ready +
+                                            "; exec sleep 60' >/dev/null 2>&1 & echo $! > " +
+                                            holder + "\nfor i in $(seq 1000); do [ -s " + ready +
+                                            " ] && break; sleep 0.01; done\n[ -s " + ready +
+                                            " ]\n");
+        writeFile(dir_.path() / "free", "kill $(cat " + holder + ") $(cat " + ready +
+                                            ") && flock -w 10 \"$STATE\" true\n");
+        const std::string environment = "STATE=" + shellQuoted(statePath().string()) +
+                                        " ZELTIX_SIM_STATE=" + shellQuoted(statePath().string()) +
+                                        " HOLD=" + shellQuoted((dir_.path() / "hold").string()) +
+                                        " FREE=" + shellQuoted((dir_.path() / "free").string()) +
+                                        " ";
+        return runChild(environment + "timeout 30 '" + BOARD_CLIENT + "' " + steps,
+                        dir_.path() / "stderr");
+    }
+
+    std::string quotedState() const { return "\"" + statePath().string() + "\""; }
+};
+
+// While another program holds the lock, each call answers from the state last read and a write
+// is lost, without waiting on: the stand-in says so once, and again once the file is free.
+TEST_F(SharedBoardTest, AHeldLockIsWaitedForBrieflyAndSaidOnce) {
+    SharedState::openFile(statePath()).updateLines([](SimState& lines) {
+        lines.isoInputs = 0x8001;
+        lines.lvttlDir = 0x03;
+    });
+
+    const ChildRun run =
+        client("inputs run 'sh \"$HOLD\"' inputs write 0x11 inputs run 'sh \"$FREE\"' inputs");
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "inputs=0x8001 status=0\n"
+                       "inputs=0x8001 status=1\n"
+                       "write status=1\n"
+                       "inputs=0x8001 status=1\n"
+                       "inputs=0x8001 status=0\n");
+    EXPECT_EQ(run.err, "ZELTIX (simulated): the simulated board's state file " + quotedState() +
+                           " is held by another program; most often that is a zeltix-sim "
+                           "stopped with Ctrl-Z: resume it with fg, or end it; answering from "
+                           "the state last read\n"
+                           "ZELTIX (simulated): the simulated board's state file " +
+                           quotedState() + " is free again\n");
+    EXPECT_EQ(SharedState::openFile(statePath()).load().lvttlData, 0x00) << "the write got through";
+}
+
+// A program gone private looks at the path again and rejoins a valid file there, saying so.
+TEST_F(SharedBoardTest, APrivateBoardRejoinsAValidFile) {
+    SharedState::openFile(statePath()).updateLines([](SimState& lines) {
+        lines.isoInputs = 0x8001;
+    });
+    const auto valid = dir_.path() / "valid.state";
+    SharedState::openFile(valid).updateLines([](SimState& lines) { lines.isoInputs = 0x0002; });
+    writeFile(dir_.path() / "foreign", foreignFile());
+
+    const ChildRun run =
+        client("inputs run 'cp " + (dir_.path() / "foreign").string() +
+               " \"$STATE\"' inputs run 'cp " + valid.string() + " \"$STATE\"' rejoin");
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "inputs=0x8001 status=0\n"
+                       "inputs=0x0000 status=2\n"
+                       "inputs=0x0002 status=0\n");
+    EXPECT_EQ(run.err, "ZELTIX (simulated): refusing the simulated board's state file " +
+                           quotedState() + ": it is 4096 bytes long, not 152; remove it (rm " +
+                           quotedState() +
+                           ") to start the board afresh; using a private simulated board\n"
+                           "ZELTIX (simulated): using the simulated board's state file " +
+                           quotedState() + " again\n");
+}
 
 } // namespace
 } // namespace tarvel::sim

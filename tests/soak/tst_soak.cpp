@@ -16,7 +16,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer holds freed memory back in quarantine, so resident memory says nothing
 // about leaks there; its leak checker speaks for that build instead, at exit, and needs each
-// path run only once. Ten thousand ticks serve, in a tenth of the time.
+// path run only once. Ten thousand ticks serve, and spare the slower build the long run.
 constexpr bool ResidentMemoryMeaningful = false;
 constexpr std::uint32_t Ticks = 10000;
 #else
