@@ -306,6 +306,11 @@ class OnTheSimulatedBoard(Session):
         self.expect_late_summary_at_most(err)
 
     def test_watch_into_a_reader_that_goes_ends_without_a_change(self):
+        if OPTIONS.emulator:
+            # The program asks the pipe with a write of no bytes and a peek, which Windows
+            # answers for a pipe whose reader has gone; Wine hands it a host pipe on which both
+            # succeed as if the reader were there, so only the next change would tell.
+            self.skipTest("Wine does not tell a Windows program that its pipe's reader has gone")
         # Twenty first values and no change: head has its three lines long before the watch
         # could write again, and the watch must see its reader gone by itself.
         pipe = subprocess.Popen(self.io.command + ["watch", "--interval", "20ms"], env=self.env,
