@@ -139,6 +139,15 @@ class Session(unittest.TestCase):
         status, out, err = self.io.run(*args)
         self.assertEqual((status, out, err), (0, "", ""), args)
 
+    def wait_for_read(self, word):
+        """Until the stand-in's trace shows a read of the isolated inputs giving word."""
+        wanted = f"RelInPort(0, 0) = 0x{word:04X}"
+        deadline = time.monotonic() + WAIT
+        start = len(self.trace())
+        while wanted not in self.trace()[start:]:
+            self.assertLess(time.monotonic(), deadline, "no read of " + wanted)
+            time.sleep(0.005)
+
     def expect_late_summary_at_most(self, err):
         # A busy machine may hold a poll back; that is reported, and nothing else is.
         for line in err.splitlines():
@@ -454,15 +463,6 @@ class Recordings(Session):
                               r"\d+ of \d+ polls ran late, more than 2ms after they were due\n$")
         self.assertEqual(os.listdir(os.path.dirname(file)), [os.path.basename(file)])
 
-    def wait_for_read(self, word):
-        """Until the stand-in's trace shows a read of the isolated inputs giving word."""
-        wanted = f"RelInPort(0, 0) = 0x{word:04X}"
-        deadline = time.monotonic() + WAIT
-        start = len(self.trace())
-        while wanted not in self.trace()[start:]:
-            self.assertLess(time.monotonic(), deadline, "no read of " + wanted)
-            time.sleep(0.005)
-
     def expect_driven_sequence(self, changes, end):
         self.assertEqual(set(changes), {"IN_3", "LVTTL_0"})
         self.assertEqual([value for _, value in changes["IN_3"]], [0, 1, 0, 1])
@@ -503,6 +503,54 @@ class Recordings(Session):
         self.expect_driven_sequence(changes, end)
         with open(file, encoding="ascii") as recording:
             self.assertEqual(vcd_changes(recording.read()), (changes, end))
+
+    def record_while(self, file, *command):
+        """Records IN 3 and LVTTL 0 at 1 ms from before command starts until it has ended."""
+        record = self.io.start("record", file, "IN3", "LVTTL0", "--interval", "1ms")
+        self.wait_for_read(0x0000)
+        self.sim(*command)
+        record.process.send_signal(signal.SIGINT)
+        status, out, err = record.finish()
+        self.assertEqual((status, out), (0, []), err)
+        with open(file, encoding="ascii") as recording:
+            return vcd_changes(recording.read())[0]
+
+    def test_a_recording_played_back_records_the_same_changes(self):
+        # Changes 40 ms apart at the least, so that each falls in a poll of its own however
+        # the two programs' starts fall.
+        script = os.path.join(self.dir, "script.vcd")
+        with open(script, "w", encoding="ascii") as vcd:
+            vcd.write("$timescale 1 ms $end\n$scope module bench $end\n"
+                      "$var wire 1 a IN_3 $end\n$var wire 1 b LVTTL_0 $end\n"
+                      "$upscope $end\n$enddefinitions $end\n"
+                      "#0\n0a\n0b\n#40\n1a\n#80\n0a\n1b\n#120\n1a\n#160\n0b\n#200\n")
+        first = self.record_while(os.path.join(self.dir, "first.vcd"), "play", script)
+        self.sim("reset")
+        again = self.record_while(os.path.join(self.dir, "again.vcd"), "play",
+                                  os.path.join(self.dir, "first.vcd"))
+        def sequence(changes):
+            return {line: [value for _, value in values] for line, values in changes.items()}
+        self.assertEqual(sequence(first), {"IN_3": [0, 1, 0, 1], "LVTTL_0": [0, 1, 0]})
+        self.assertEqual(sequence(again), sequence(first))
+
+
+class Loopback(Session):
+    """wait as a bring-up script uses it, against the simulated board."""
+
+    def test_wait_for_a_driven_line_ends_when_it_comes(self):
+        waiting = self.io.start("wait", "IN5=1", "LVTTL0=0", "--timeout", "30s",
+                                "--interval", "2ms")
+        self.wait_for_read(0x0000)
+        self.sim("input", "IN5", "on")
+        self.assertEqual(waiting.finish(), (0, [], ""))
+
+    def test_wait_for_a_line_that_never_comes_times_out(self):
+        started = time.monotonic()
+        status, out, err = self.io.run("wait", "IN5=1", "--timeout", "300ms", "--interval", "50ms")
+        self.assertGreaterEqual(time.monotonic() - started, 0.3)
+        self.assertEqual((status, out), (3, ""))
+        self.assertTrue(err.endswith("tarvel-io: timed out after 300ms waiting for IN 5=1; "
+                                     "last read IN 5=0\n"), err)
 
 
 class WhenTheBoardIsNotTheBoard(Session):
