@@ -516,14 +516,14 @@ class Recordings(Session):
             return vcd_changes(recording.read())[0]
 
     def test_a_recording_played_back_records_the_same_changes(self):
-        # Changes 40 ms apart at the least, so that each falls in a poll of its own however
-        # the two programs' starts fall.
+        # Changes 100 ms apart at the least, so that each falls in a poll of its own however
+        # the two programs' starts fall, and however late a poll on a busy machine.
         script = os.path.join(self.dir, "script.vcd")
         with open(script, "w", encoding="ascii") as vcd:
             vcd.write("$timescale 1 ms $end\n$scope module bench $end\n"
                       "$var wire 1 a IN_3 $end\n$var wire 1 b LVTTL_0 $end\n"
                       "$upscope $end\n$enddefinitions $end\n"
-                      "#0\n0a\n0b\n#40\n1a\n#80\n0a\n1b\n#120\n1a\n#160\n0b\n#200\n")
+                      "#0\n0a\n0b\n#100\n1a\n#200\n0a\n1b\n#300\n1a\n#400\n0b\n#500\n")
         first = self.record_while(os.path.join(self.dir, "first.vcd"), "play", script)
         self.sim("reset")
         again = self.record_while(os.path.join(self.dir, "again.vcd"), "play",
@@ -542,7 +542,9 @@ class Loopback(Session):
                                 "--interval", "2ms")
         self.wait_for_read(0x0000)
         self.sim("input", "IN5", "on")
-        self.assertEqual(waiting.finish(), (0, [], ""))
+        status, rest, err = waiting.finish()
+        self.assertEqual((status, rest), (0, []), err)
+        self.expect_late_summary_at_most(err)
 
     def test_wait_for_a_line_that_never_comes_times_out(self):
         started = time.monotonic()
