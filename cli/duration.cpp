@@ -28,7 +28,8 @@ bool isDigit(char c) {
 
 std::string notADuration(const DurationRule& rule, std::string_view text) {
     return std::string(rule.option) + " must be a duration such as 500us, 10ms, 1.5s or 2m, " +
-           "or a number of " + (rule.bareUnit == 1s ? "seconds" : "milliseconds") + ", not \"" +
+           "or a number of " +
+           (rule.bareUnit == std::chrono::seconds(1) ? "seconds" : "milliseconds") + ", not \"" +
            std::string(text) + "\"";
 }
 
@@ -91,7 +92,7 @@ Duration parseDuration(std::string_view text, const DurationRule& rule) {
     if (unit == std::end(Units)) {
         // A bare number, as the option has always taken it.
         std::string error;
-        const std::uint64_t max = static_cast<std::uint64_t>(rule.max / rule.bareUnit);
+        const auto max = static_cast<std::uint64_t>(rule.max / rule.bareUnit);
         const std::optional<std::uint64_t> count = numberArgument(text, max, rule.option, error);
         if (!count) {
             if (error.find(" must be between 0 and ") != std::string::npos) {

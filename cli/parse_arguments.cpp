@@ -246,7 +246,7 @@ void pulsed(const std::vector<std::string>& words, IoCommand& command) {
     const Line line = parseLine(words.front());
     refuseIsolatedInput(line, "pulse");
     command.lines = {line};
-    PulseOptions& pulse = command.pulse;
+    const PulseOptions& pulse = command.pulse;
     if (pulse.width == Duration{}) {
         throw UsageError("pulse needs --width, such as --width 10ms");
     }
@@ -316,11 +316,12 @@ IoCommand parseArguments(const std::vector<std::string>& args) {
         throw UsageError("unknown command " + quotedText(commandName));
     }
     command.kind = found->kind;
-    for (const OptionRule* option : given) {
-        if ((option->commands & commandBit(command.kind)) == 0) {
-            throw UsageError(std::string(option->name) + " is for " +
-                             std::string(option->commandNames) + " only");
-        }
+    const auto misplaced = std::find_if(given.begin(), given.end(), [&](const OptionRule* option) {
+        return (option->commands & commandBit(command.kind)) == 0;
+    });
+    if (misplaced != given.end()) {
+        throw UsageError(std::string((*misplaced)->name) + " is for " +
+                         std::string((*misplaced)->commandNames) + " only");
     }
 
     const std::vector<std::string> words = joinSplitLineNames(operands);

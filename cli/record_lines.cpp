@@ -10,11 +10,9 @@ namespace tarvel::io {
 namespace {
 
 std::vector<bool> valuesOf(const PanelState& registers, const std::vector<Line>& lines) {
-    std::vector<bool> values;
-    values.reserve(lines.size());
-    for (const Line& line : lines) {
-        values.push_back(lineValue(registers, line));
-    }
+    std::vector<bool> values(lines.size());
+    std::transform(lines.begin(), lines.end(), values.begin(),
+                   [&](const Line& line) { return lineValue(registers, line); });
     return values;
 }
 

@@ -33,10 +33,9 @@ std::vector<std::string> formCaptions() {
 }
 
 TEST(LineCaption, IsThePanelsOwnForEveryLine) {
-    std::vector<std::string> ours;
-    for (const Line& line : allLines()) {
-        ours.push_back(lineCaption(line));
-    }
+    const std::vector<Line> lines = allLines();
+    std::vector<std::string> ours(lines.size());
+    std::transform(lines.begin(), lines.end(), ours.begin(), lineCaption);
     std::sort(ours.begin(), ours.end());
     EXPECT_EQ(ours, formCaptions());
 }

@@ -83,7 +83,7 @@ const PulseCase PulseCases[] = {
      {"pulse", "lvttl 1", "--width", "500us", "--count", "2"},
      0x00,
      {},
-     {{0x02, 0us}, {0x00, 500us}, {0x02, 1000us}, {0x00, 1500us}}},
+     {{0x02, std::chrono::microseconds(0)}, {0x00, 500us}, {0x02, 1000us}, {0x00, 1500us}}},
     // A fall held back by 3 ms shifts neither the next rise nor the next fall.
     {"ALateEdgeShiftsNoneAfterIt",
      {"pulse", "LVTTL2", "--width", "10ms", "--count", "2", "--period", "20ms"},
@@ -106,12 +106,11 @@ TEST_P(PulseTrafficTest, DrivesEachEdgeOnItsDeadlineAndLeavesTheLineAsFound) {
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out + result.err, "");
-    std::vector<TimedCall> expected = {{readByteCall(0, LvttlDataReg), 0us}};
+    std::vector<TimedCall> expected = {{readByteCall(0, LvttlDataReg), {}}};
     for (std::size_t i = 0; i < GetParam().writes.size(); ++i) {
         const auto& [written, at] = GetParam().writes[i];
-        for (const TimedCall& call : edge(written, at)) {
-            expected.push_back(call);
-        }
+        const std::vector<TimedCall> calls = edge(written, at);
+        expected.insert(expected.end(), calls.begin(), calls.end());
         if (i == 0) {
             expected.push_back({readByteCall(0, LvttlDataReg), at}); // the read-back
         }
@@ -155,7 +154,7 @@ TEST_F(PulseTest, ALineThatDoesNotFollowEndsItWithTheFix) {
               "cannot be read back: give the other group as it should be) makes it an output\n");
     ASSERT_FALSE(calls_.empty());
     EXPECT_EQ(calls_.back().call, writeByteCall(0, LvttlDataReg, 0x00));
-    EXPECT_EQ(calls_.back().at, 0us);
+    EXPECT_EQ(calls_.back().at.count(), 0);
 }
 
 } // namespace

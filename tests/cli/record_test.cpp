@@ -34,9 +34,9 @@ protected:
     // The names in the folder, the recording's included.
     std::vector<std::string> folderNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
+        std::transform(std::filesystem::directory_iterator(folder_),
+                       std::filesystem::directory_iterator(), std::back_inserter(names),
+                       [](const auto& entry) { return entry.path().filename().string(); });
         std::sort(names.begin(), names.end());
         return names;
     }

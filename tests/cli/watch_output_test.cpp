@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Watch, WatchOutputTest, ::testing::ValuesIn(OutputCases
 TEST_F(IoToolTest, WatchForAndChangesEndsAtTheTimeWhenTheChangesDoNotCome) {
     const ToolRun result = run({"watch", "IN3", "--changes", "1", "--for", "1.5s"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(clock_.now() - FakeWatchClock::Start, 1500ms);
+    EXPECT_EQ(clock_.now() - FakeWatchClock::Start, std::chrono::milliseconds(1500));
 }
 
 // A reader that has gone, told by the system before a poll, ends the watch before that poll
@@ -84,7 +84,7 @@ TEST_F(IoToolTest, WatchEndsBeforeThePollAfterItsReaderWent) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(board_.calls.size(), 1u + 3u); // the count, then three polls
-    EXPECT_EQ(clock_.now() - FakeWatchClock::Start, 20ms);
+    EXPECT_EQ(clock_.now() - FakeWatchClock::Start, std::chrono::milliseconds(20));
 }
 
 // Output that says its reader went (EPIPE), as a pipe does, ends the watch quietly.

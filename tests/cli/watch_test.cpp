@@ -29,7 +29,9 @@ protected:
     }
 
     static LineChange change(Line line, bool value, std::chrono::milliseconds elapsed) {
-        const Edge edge = elapsed == 0ms ? Edge::Initial : value ? Edge::Rising : Edge::Falling;
+        const Edge edge = elapsed.count() == 0 ? Edge::Initial
+                          : value              ? Edge::Rising
+                                               : Edge::Falling;
         return {line, value, elapsed, FakeWatchClock::WallStart + elapsed, edge};
     }
 
