@@ -52,7 +52,8 @@ Options:
                     only when given)
   --json            one JSON object per line: {"line":"IN 3","value":1}; watch adds
                     "edge", "elapsed", "time", the wall-clock time in ISO 8601 (UTC),
-                    and "local", the same in local time with its offset
+                    and "local", the same in local time with its offset; lines
+                    gives "caption", "pins", "group" and "direction" as well
   --interval TIME   watch, wait, record: poll every TIME, 100us to 1m (default
                     10ms)
   --for TIME        watch, record: end after TIME, 1ms to 4294967295s
@@ -74,18 +75,20 @@ Options:
   -h, --help        show this text
   --version         show the version
 
-watch polls the board once an interval, so a pulse shorter than the interval can be
-missed. Polls are due every interval from the first; a poll that starts more than one
-interval after it was due is late. Times due that a poll starts more than an interval
-after are not made up, but count as late polls. At the end watch says on standard
-error how many polls ran late, if any.
+watch, wait and record poll the board once an interval, so a pulse shorter than the
+interval can be missed. Polls are due every interval from the first; a poll that
+starts more than one interval after it was due is late. Times due that a poll starts
+more than an interval after are not made up, but count as late polls. At the end
+watch and wait say on standard error how many polls ran late, if any; record always
+says.
 
 Numbers are decimal, or hexadecimal with 0x. A TIME is a number with a unit, us, ms,
 s or m, such as 500us, 10ms, 1.5s or 2m; a bare number counts milliseconds for
---interval and seconds for --for and --timeout.
+--interval, --width and --period, and seconds for --for and --timeout.
 
 On success nothing is printed but what was asked for; set, direction, wait and
-pulse print nothing; record says what it recorded on standard error. Errors go to standard error as "tarvel-io: REASON".
+pulse print nothing; record says what it recorded on standard error. Errors go to
+standard error as "tarvel-io: REASON".
 
 Exit status:
   0  success
