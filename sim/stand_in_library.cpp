@@ -48,12 +48,12 @@ public:
             lookAgain();
         }
         if (!file_) {
-            SimState board = boardView(lastRead_, card);
+            SimState lines = boardView(lastRead_, card);
             if (change) {
-                change(board);
-                storeBoardLines(lastRead_, card, board);
+                change(lines);
+                storeBoardLines(lastRead_, card, lines);
             }
-            return board;
+            return lines;
         }
         // Once the lock is known to be held, a call tries it once rather than wait again.
         file_->waitAtMost(status_ == SimulatedBoardStatus::Shared ? tarvel::sim::DriverCallWait
@@ -94,12 +94,12 @@ public:
     // The direction last written to board card, as the state file has it; none when the file
     // is not in use, being held or given up, and so cannot tell what another program wrote.
     std::optional<std::uint8_t> lvttlDirection(std::uint32_t card) {
-        const SimState board = use({}, card);
+        const SimState lines = use({}, card);
         const std::lock_guard held(oneCallAtATime_);
-        if (status_ != SimulatedBoardStatus::Shared || card >= board.boardCount) {
+        if (status_ != SimulatedBoardStatus::Shared || card >= lines.boardCount) {
             return std::nullopt;
         }
-        return board.lvttlDir;
+        return lines.lvttlDir;
     }
 
     SimulatedBoardStatus status(std::string& reason) {

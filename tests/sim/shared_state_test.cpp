@@ -454,8 +454,10 @@ TEST_F(StateFileTest, AForkedChildHoldsALockOfItsOwn) {
     if (child == 0) {
         state.updateLines([&](SimState& lines) {
             char byte = 'i';
-            (void)!::write(inside[1], &byte, 1);
-            (void)!::read(leave[0], &byte, 1); // until the parent has tried
+            if (::write(inside[1], &byte, 1) != 1 ||
+                ::read(leave[0], &byte, 1) != 1) { // until the parent has tried
+                ::_exit(1);
+            }
             lines.isoInputs = 1;
         });
         ::_exit(0);

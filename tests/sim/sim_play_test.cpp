@@ -209,7 +209,7 @@ TEST_F(SimPlayTest, PlaysInRealTimeInTheRecordingsOrder) {
         // One more input high at each step, so each state tells how far the play had got.
         csv += std::to_string(step * 5);
         for (int line = 0; line < 4; ++line) {
-            csv += (step >> line) & 1 ? ",1" : ",0";
+            csv += ((step >> line) & 1) != 0 ? ",1" : ",0";
         }
         csv += '\n';
     }
