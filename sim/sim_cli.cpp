@@ -283,11 +283,6 @@ void checkCounted(const Command& command, const SimState& board) {
 }
 
 void applyCommand(const Command& command, SharedState& state) {
-    const auto setBit = [&](auto& word, unsigned bit) {
-        using Word = std::remove_reference_t<decltype(word)>;
-        const auto mask = static_cast<Word>(1u << bit);
-        word = static_cast<Word>(command.on ? word | mask : word & ~mask);
-    };
     // Checked in the same step as the change, so the count cannot change in between.
     const auto onTheBoard = [&](const std::function<void(SimState&)>& change) {
         state.updateLines(
@@ -306,11 +301,15 @@ void applyCommand(const Command& command, SharedState& state) {
             [&](SimState& lines) { lines.isoInputs = static_cast<std::uint16_t>(command.value); });
         break;
     case Command::Kind::Input:
-        onTheBoard([&](SimState& lines) { setBit(lines.isoInputs, command.value); });
+        onTheBoard([&](SimState& lines) {
+            applyOutsideLevel(lines, {Line::Kind::IsoInput, static_cast<int>(command.value)},
+                              command.on);
+        });
         break;
     case Command::Kind::Lvttl:
         onTheBoard([&](SimState& lines) {
-            setBit(lines.lvttlOutside, static_cast<unsigned>(LvttlLineBit[command.value]));
+            applyOutsideLevel(lines, {Line::Kind::Lvttl, static_cast<int>(command.value)},
+                              command.on);
         });
         break;
     case Command::Kind::Reset:
