@@ -222,7 +222,7 @@ class OnTheSimulatedBoard(Session):
             self.assertEqual(rest, expected)
             seen.append(float(time))
         status, more, err = watch.finish()
-        self.assertEqual((status, more), (0, []))
+        self.assertEqual((status, more), (0, []), err)
         self.expect_late_summary_at_most(err)
         self.assertEqual(seen, sorted(seen))
         self.assertGreater(seen[0], 0)
@@ -236,7 +236,7 @@ class OnTheSimulatedBoard(Session):
             self.sim("input", "0", level)
             records.append(json.loads(watch.line()))
         status, more, err = watch.finish()
-        self.assertEqual((status, more), (0, []))
+        self.assertEqual((status, more), (0, []), err)
         self.expect_late_summary_at_most(err)
         after = datetime.datetime.now(datetime.timezone.utc)
 
@@ -257,7 +257,7 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_ends_after_its_time(self):
         status, out, err = self.io.run("watch", "LVTTL 2", "--for", "1", "--interval", "50")
-        self.assertEqual((status, out), (0, "0.000 LVTTL 2: 0\n"))
+        self.assertEqual((status, out), (0, "0.000 LVTTL 2: 0\n"), err)
         self.expect_late_summary_at_most(err)
 
     def test_watch_ends_cleanly_on_ctrl_c(self):
@@ -265,7 +265,7 @@ class OnTheSimulatedBoard(Session):
         self.assertEqual(watch.line(), "0.000 IN 7: 0")
         watch.process.send_signal(signal.SIGINT)
         status, more, err = watch.finish()
-        self.assertEqual((status, more), (0, []))
+        self.assertEqual((status, more), (0, []), err)
         self.expect_late_summary_at_most(err)
 
     def test_bad_input_is_refused_and_changes_nothing(self):
@@ -300,7 +300,7 @@ class OnTheSimulatedBoard(Session):
 
         # A board the driver does not see: the count, and nothing else.
         status, out, err = self.io.run("set", "--board", "1", "LVTTL0=0")
-        self.assertEqual((status, out), (2, ""))
+        self.assertEqual((status, out), (2, ""), err)
         self.assertEqual(err, "tarvel-io: there is no board 1: the driver sees one board, "
                               "board 0\n" + TRY_HELP + "\n")
         self.assertEqual(self.trace()[calls:], ["GetNumCards() = 1"])
@@ -310,20 +310,20 @@ class OnTheSimulatedBoard(Session):
         self.sim("boards", "2")
         self.assertEqual(self.io.run("get", "--board", "1", "IN 0"), (0, "0\n", ""))
         status, _, err = self.io.run("get", "--board", "2")
-        self.assertEqual(status, 2)
+        self.assertEqual(status, 2, err)
         self.assertIn("there is no board 2: the driver sees 2 boards, 0 to 1", err)
         self.sim("boards", "0")
         self.assertEqual(self.io.run("get"),
                          (1, "", "tarvel-io: the ZELTIX driver sees no Tarvel Family board\n"))
-        status, out, _ = self.io.run("info")
-        self.assertEqual(status, 0)
+        status, out, err = self.io.run("info")
+        self.assertEqual(status, 0, err)
         self.assertIn("Boards: 0\n", out)
 
     @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
     def test_output_that_cannot_be_written_fails_the_run(self):
         with open("/dev/full", "wb") as full:
             status, _, err = self.io.run("get", stdout=full)
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 1, err)
         self.assertTrue(err.startswith("tarvel-io: cannot write to standard output"), err)
 
     def test_help_and_version(self):
@@ -459,7 +459,7 @@ class OnAnotherLibrary(Session):
         self.assertEqual(status, 2, err)
 
         status, out, err = self.io.run("watch", "--for", "1", "--interval", "100")
-        self.assertEqual(status, 0)
+        self.assertEqual(status, 0, err)
         self.expect_late_summary_at_most(err)
         self.assertEqual(out.splitlines(), [f"0.000 {line}: {value}"
                                             for line, value in values.items()])
