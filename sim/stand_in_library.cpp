@@ -86,7 +86,7 @@ public:
         } catch (const tarvel::sim::StateFileHeld& error) {
             if (lookingAgain) {
                 file_.reset(); // still private; the file is looked at again in a second
-                return lastRead_;
+                return boardView(lastRead_, card);
             }
             if (status_ != SimulatedBoardStatus::Held) {
                 say(std::string(error.what()) + "; answering from the state last read");
