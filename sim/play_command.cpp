@@ -3,7 +3,6 @@
 #include "command_line.h"
 #include "player.h"
 #include "recording.h"
-#include "registers.h"
 #include "state_file.h"
 
 #include <ostream>
@@ -19,25 +18,6 @@ std::string seconds(std::chrono::nanoseconds time) {
     fraction.erase(fraction.find_last_not_of('0') + 1);
     return std::to_string(time.count() / 1'000'000'000) + (fraction.empty() ? "" : ".") + fraction +
            " s";
-}
-
-// The outside levels of the lines a step names: an isolated input's level, or the level
-// applied to an LVTTL line from outside, which the board reads while its group is an input.
-void applyStep(const RecordedStep& step, SimState& board) {
-    for (const RecordedLevel& level : step.levels) {
-        const bool iso = level.line.kind == Line::Kind::IsoInput;
-        const unsigned bit = iso ? static_cast<unsigned>(level.line.number)
-                                 : static_cast<unsigned>(LvttlLineBit[level.line.number]);
-        if (iso) {
-            const auto mask = static_cast<std::uint16_t>(1u << bit);
-            board.isoInputs = static_cast<std::uint16_t>(level.high ? board.isoInputs | mask
-                                                                    : board.isoInputs & ~mask);
-        } else {
-            const auto mask = static_cast<std::uint8_t>(1u << bit);
-            board.lvttlOutside = static_cast<std::uint8_t>(level.high ? board.lvttlOutside | mask
-                                                                      : board.lvttlOutside & ~mask);
-        }
-    }
 }
 
 } // namespace
@@ -64,7 +44,13 @@ int playCommand(const Command& command, std::ostream& err, DeadlineClock& clock)
 
     const PlayResult result = playRecording(
         recording, {command.speed, command.loop}, clock, [&](const RecordedStep& step) {
-            state.updateLines([&](SimState& lines) { applyStep(step, lines); }, board);
+            state.updateLines(
+                [&](SimState& lines) {
+                    for (const RecordedLevel& level : step.levels) {
+                        applyOutsideLevel(lines, level.line, level.high);
+                    }
+                },
+                board);
         });
     if (result.late > 0) {
         err << "zeltix-sim: " << result.late << " of " << result.steps

@@ -23,7 +23,8 @@ std::string quotedName(std::string_view text) {
 } // namespace
 
 RecordingError faultAt(const std::string& name, std::size_t line, const std::string& reason) {
-    return RecordingError(name + ":" + std::to_string(line) + ": " + reason);
+    RecordingError fault(name + ":" + std::to_string(line) + ": " + reason);
+    return fault;
 }
 
 std::optional<Line> LineNames::declare(std::string_view text, std::size_t at) {

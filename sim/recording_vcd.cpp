@@ -26,7 +26,7 @@ public:
         : text_(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) {}
 
     std::optional<Word> next() {
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) {
+        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])) != 0) {
             line_ += text_[at_] == '\n' ? 1 : 0;
             ++at_;
         }
@@ -34,7 +34,7 @@ public:
             return std::nullopt;
         }
         const std::size_t start = at_;
-        while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_]))) {
+        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])) == 0) {
             ++at_;
         }
         return Word{text_.substr(start, at_ - start), line_};
@@ -207,12 +207,11 @@ private:
                                 "\"" + text + "\" is no time; a time is # and a whole number");
                 }
                 steps_.advanceTo(*time, text, word->line);
-            } else if (text == "$dumpvars" || text == "$dumpall" || text == "$dumpon") {
-                dumpOff = false;
+            } else if (text == "$dumpvars" || text == "$dumpall" || text == "$dumpon" ||
+                       text == "$end") {
+                dumpOff = false; // $end closes whichever of them was open
             } else if (text == "$dumpoff") {
                 dumpOff = true;
-            } else if (text == "$end") {
-                dumpOff = false;
             } else if (text == "$comment") {
                 body(*word);
             } else {

@@ -1,6 +1,8 @@
 // The simulated boards' state and their register rules, as plain values.
 #pragma once
 
+#include "line_grammar.h"
+
 #include <cstdint>
 
 namespace tarvel::sim {
@@ -17,6 +19,10 @@ struct SimState {
     std::uint8_t lvttlDir = 0;     // direction register as last written
     friend bool operator==(const SimState&, const SimState&) = default;
 };
+
+// Sets the level applied to line from outside: an isolated input's level, or the outside level
+// of an LVTTL line, which the board reads while the line's group is set as input.
+void applyOutsideLevel(SimState& state, const Line& line, bool high);
 
 // What the LVTTL data register reads: for a group set as output the data last written, for a
 // group set as input the outside levels, and the bits of no line as last written.

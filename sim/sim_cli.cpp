@@ -207,30 +207,30 @@ std::string takeOptions(std::vector<std::string>& args, Command& command) {
 
 } // namespace
 
-ParsedCommand parseCommand(const std::vector<std::string>& given) {
+ParsedCommand parseCommand(const std::vector<std::string>& args) {
     Command command;
-    std::vector<std::string> args = given;
-    if (std::string error = takeOptions(args, command); !error.empty()) {
+    std::vector<std::string> words = args;
+    if (std::string error = takeOptions(words, command); !error.empty()) {
         return failure(error);
     }
-    if (args.empty()) {
+    if (words.empty()) {
         return {command, {}};
     }
     // "input IN 3 on", the window's name typed without quotes, as "input" "IN 3" "on"; the
     // command's own name, "lvttl", is no line.
-    const std::vector<std::string> operands = joinSplitLineNames({args.begin() + 1, args.end()});
-    args.resize(1);
-    args.insert(args.end(), operands.begin(), operands.end());
-    std::string_view name = args[0];
+    const std::vector<std::string> operands = joinSplitLineNames({words.begin() + 1, words.end()});
+    words.resize(1);
+    words.insert(words.end(), operands.begin(), operands.end());
+    std::string_view name = words[0];
     if (name == "-h" || name == "help") {
         name = "--help";
     }
     const auto* grammar = std::find_if(std::begin(Commands), std::end(Commands),
                                        [&](const Grammar& known) { return known.name == name; });
     if (grammar == std::end(Commands)) {
-        return failure("unknown command \"" + args[0] + "\"");
+        return failure("unknown command \"" + words[0] + "\"");
     }
-    if (args.size() - 1 != grammar->argumentCount) {
+    if (words.size() - 1 != grammar->argumentCount) {
         return failure("usage: zeltix-sim " +
                        std::string(grammar->onOneBoard ? "[--board N] " : "") +
                        std::string(grammar->name) + std::string(grammar->arguments));
@@ -245,24 +245,24 @@ ParsedCommand parseCommand(const std::vector<std::string>& given) {
     std::optional<bool> on = false;
     switch (command.kind) {
     case Command::Kind::Boards:
-        value = number32Argument(args[1], MaxSimulatedBoards, "the board count", error);
+        value = number32Argument(words[1], MaxSimulatedBoards, "the board count", error);
         break;
     case Command::Kind::Inputs:
-        value = number32Argument(args[1], 0xFFFF, "the inputs' value", error);
+        value = number32Argument(words[1], 0xFFFF, "the inputs' value", error);
         break;
     case Command::Kind::Input:
-        value = lineNumberArgument(args[1], Line::Kind::IsoInput, error);
-        on = value ? levelArgument(args[2], "the level", error) : on;
+        value = lineNumberArgument(words[1], Line::Kind::IsoInput, error);
+        on = value ? levelArgument(words[2], "the level", error) : on;
         break;
     case Command::Kind::Lvttl:
-        value = lineNumberArgument(args[1], Line::Kind::Lvttl, error);
-        on = value ? levelArgument(args[2], "the level", error) : on;
+        value = lineNumberArgument(words[1], Line::Kind::Lvttl, error);
+        on = value ? levelArgument(words[2], "the level", error) : on;
         break;
     case Command::Kind::Play:
-        if (!isRecordingName(args[1])) {
-            return failure("play takes a recording, a .vcd or .csv file, not \"" + args[1] + "\"");
+        if (!isRecordingName(words[1])) {
+            return failure("play takes a recording, a .vcd or .csv file, not \"" + words[1] + "\"");
         }
-        command.file = args[1];
+        command.file = words[1];
         break;
     default:
         break;
@@ -283,11 +283,6 @@ void checkCounted(const Command& command, const SimState& board) {
 }
 
 void applyCommand(const Command& command, SharedState& state) {
-    const auto setBit = [&](auto& word, unsigned bit) {
-        using Word = std::remove_reference_t<decltype(word)>;
-        const auto mask = static_cast<Word>(1u << bit);
-        word = static_cast<Word>(command.on ? word | mask : word & ~mask);
-    };
     // Checked in the same step as the change, so the count cannot change in between.
     const auto onTheBoard = [&](const std::function<void(SimState&)>& change) {
         state.updateLines(
@@ -306,11 +301,15 @@ void applyCommand(const Command& command, SharedState& state) {
             [&](SimState& lines) { lines.isoInputs = static_cast<std::uint16_t>(command.value); });
         break;
     case Command::Kind::Input:
-        onTheBoard([&](SimState& lines) { setBit(lines.isoInputs, command.value); });
+        onTheBoard([&](SimState& lines) {
+            applyOutsideLevel(lines, {Line::Kind::IsoInput, static_cast<int>(command.value)},
+                              command.on);
+        });
         break;
     case Command::Kind::Lvttl:
         onTheBoard([&](SimState& lines) {
-            setBit(lines.lvttlOutside, static_cast<unsigned>(LvttlLineBit[command.value]));
+            applyOutsideLevel(lines, {Line::Kind::Lvttl, static_cast<int>(command.value)},
+                              command.on);
         });
         break;
     case Command::Kind::Reset:

@@ -28,6 +28,10 @@ using Clock = std::chrono::steady_clock;
 
 // How often a program on a private board looks again for a state file it can use.
 constexpr auto LookAgainEvery = std::chrono::seconds(1);
+// How long a call waits for the lock once it is known to be held, and a look again waits for
+// a file to use: a moment, so that a program that polls the board stays responsive, but long
+// enough that the moment of another program's use is waited out.
+constexpr std::chrono::milliseconds BriefWait{10};
 
 void say(const std::string& text) {
     std::fprintf(stderr, "ZELTIX (simulated): %s\n", text.c_str());
@@ -48,16 +52,17 @@ public:
             lookAgain();
         }
         if (!file_) {
-            SimState board = boardView(lastRead_, card);
+            SimState lines = boardView(lastRead_, card);
             if (change) {
-                change(board);
-                storeBoardLines(lastRead_, card, board);
+                change(lines);
+                storeBoardLines(lastRead_, card, lines);
             }
-            return board;
+            return lines;
         }
-        // Once the lock is known to be held, a call tries it once rather than wait again.
+        // Once the lock is known to be held, a call waits for it briefly rather than wait again.
         file_->waitAtMost(status_ == SimulatedBoardStatus::Shared ? tarvel::sim::DriverCallWait
-                                                                  : std::chrono::milliseconds{0});
+                                                                  : BriefWait);
+        const bool lookingAgain = status_ == SimulatedBoardStatus::Private;
         try {
             if (change) {
                 file_->updateLines(
@@ -79,6 +84,10 @@ public:
             status_ = SimulatedBoardStatus::Shared;
             reason_.clear();
         } catch (const tarvel::sim::StateFileHeld& error) {
+            if (lookingAgain) {
+                file_.reset(); // still private; the file is looked at again in a second
+                return boardView(lastRead_, card);
+            }
             if (status_ != SimulatedBoardStatus::Held) {
                 say(std::string(error.what()) + "; answering from the state last read");
             }
@@ -94,12 +103,12 @@ public:
     // The direction last written to board card, as the state file has it; none when the file
     // is not in use, being held or given up, and so cannot tell what another program wrote.
     std::optional<std::uint8_t> lvttlDirection(std::uint32_t card) {
-        const SimState board = use({}, card);
+        const SimState lines = use({}, card);
         const std::lock_guard held(oneCallAtATime_);
-        if (status_ != SimulatedBoardStatus::Shared || card >= board.boardCount) {
+        if (status_ != SimulatedBoardStatus::Shared || card >= lines.boardCount) {
             return std::nullopt;
         }
-        return board.lvttlDir;
+        return lines.lvttlDir;
     }
 
     SimulatedBoardStatus status(std::string& reason) {

@@ -28,20 +28,6 @@ private:
     StateFileHandle& file_;
 };
 
-// The pause between two tries of one use: short at first, so that a lock held for the moment
-// of another program's use is had at once, and never long, so that a program that tries
-// again sooner does not win every time.
-class Backoff {
-public:
-    void pause() {
-        std::this_thread::sleep_for(pause_);
-        pause_ = std::min(pause_ * 2, std::chrono::microseconds{1000});
-    }
-
-private:
-    std::chrono::microseconds pause_{50};
-};
-
 // A refusal that may be another program's write caught half way, as cp makes it: cut short,
 // then written anew. It is the verdict only if it is still so when the use has waited enough.
 class MayBeAWriteInProgress : public StateFileError {
@@ -145,7 +131,7 @@ void SharedState::access(bool writing, const std::function<void(StoredState&)>& 
             backing.file = backing.opener(backing.path);
         }
         bool replaced = false;
-        if (!backing.file->tryLock()) {
+        if (!backing.file->lock(deadline)) {
             lastProblem.clear();
         } else if (const HeldLock held(*backing.file); !backing.file->isNamedBy(backing.path)) {
             replaced = true;

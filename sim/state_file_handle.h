@@ -4,10 +4,13 @@
 
 #include "state_format.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace tarvel::sim {
 
@@ -17,6 +20,20 @@ namespace tarvel::sim {
 class StateFilePassingError : public StateFileError {
 public:
     using StateFileError::StateFileError;
+};
+
+// The pause between two tries of a use or of its lock: short at first, so that a lock held for
+// the moment of another program's use is had at once, and never long, so that a program that
+// tries again sooner does not win every time.
+class Backoff {
+public:
+    void pause() {
+        std::this_thread::sleep_for(pause_);
+        pause_ = std::min(pause_ * 2, std::chrono::microseconds{1000});
+    }
+
+private:
+    std::chrono::microseconds pause_{50};
 };
 
 class StateFileHandle {
@@ -34,9 +51,9 @@ public:
 
     // The file's lock, which every program using the file holds around each use of it, a read
     // alone as well as a read and its write: a lock shared by readers would let readers that
-    // poll keep a writer out for as long as they poll. Never waits: false when another holds
-    // it. Throws StateFileError.
-    virtual bool tryLock() = 0;
+    // poll keep a writer out for as long as they poll. Waits for it until deadline at most,
+    // trying once at least: false when another program holds it still. Throws StateFileError.
+    virtual bool lock(std::chrono::steady_clock::time_point deadline) = 0;
     virtual void unlock() = 0;
 
     // False once path no longer names this file: it was removed, or another file was moved or

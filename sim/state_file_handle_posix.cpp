@@ -126,13 +126,17 @@ public:
         , inode_(opened.st_ino)
         , openedBy_(::getpid()) {}
 
-    bool tryLock() override {
-        while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                return false;
-            }
-            if (errno != EINTR) {
+    // flock waits without a bound, so the wait is tries of one that does not wait.
+    bool lock(std::chrono::steady_clock::time_point deadline) override {
+        for (Backoff backoff; ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0;) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
                 throw refusal(path_, "it cannot be locked: " + systemError(errno));
+            }
+            if (errno == EWOULDBLOCK) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    return false;
+                }
+                backoff.pause();
             }
         }
         return true;

@@ -120,22 +120,28 @@ public:
         : path_(std::move(path))
         , file_(file) {}
 
-    bool tryLock() override {
-        OVERLAPPED start = at(0);
-        if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                       StateFileSize, 0, &start)) {
-            return true;
+    // LockFileEx waits without a bound, so the wait is tries of one that does not wait. A
+    // program that polls the board in a tight loop would win nearly every such race, and keep
+    // a writer out for seconds: a waiting program first takes a second range, the turnstile,
+    // and keeps it while it waits, and every program must pass the turnstile to take the lock.
+    // Once the lock is given up, the one at the turnstile has it next.
+    bool lock(std::chrono::steady_clock::time_point deadline) override {
+        bool atTheTurnstile = false;
+        for (Backoff backoff;; backoff.pause()) {
+            atTheTurnstile = atTheTurnstile || tryRange(TurnstileAt, 1);
+            if (atTheTurnstile && tryRange(0, StateFileSize)) {
+                unlockRange(TurnstileAt, 1);
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                if (atTheTurnstile) {
+                    unlockRange(TurnstileAt, 1);
+                }
+                return false;
+            }
         }
-        const DWORD error = GetLastError();
-        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
-            return false;
-        }
-        throw refusal(path_, "it cannot be locked: " + systemError(error));
     }
-    void unlock() override {
-        OVERLAPPED start = at(0);
-        UnlockFileEx(file_.get(), 0, StateFileSize, 0, &start);
-    }
+    void unlock() override { unlockRange(0, StateFileSize); }
 
     // Windows refuses to remove the open file or to move another over it, since it is open
     // without FILE_SHARE_DELETE; what is left to tell is a file that another system (Wine's
@@ -184,6 +190,26 @@ public:
     }
 
 private:
+    // Far past anything read or written: Windows refuses reads and writes of a locked range.
+    static constexpr std::size_t TurnstileAt = std::size_t{1} << 30;
+
+    bool tryRange(std::size_t offset, DWORD length) {
+        OVERLAPPED start = at(offset);
+        if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, length,
+                       0, &start)) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            return false;
+        }
+        throw refusal(path_, "it cannot be locked: " + systemError(error));
+    }
+    void unlockRange(std::size_t offset, DWORD length) {
+        OVERLAPPED start = at(offset);
+        UnlockFileEx(file_.get(), 0, length, 0, &start);
+    }
+
     std::filesystem::path path_;
     Handle file_;
 };

@@ -15,6 +15,11 @@ constexpr std::size_t BoardCountAt = StateAt;
 constexpr std::size_t LinesAt = 24;
 constexpr std::size_t ReservedAt[] = {12, 20};
 
+// Where the lines of board begin.
+constexpr std::size_t linesAt(std::uint32_t board) {
+    return LinesAt + sizeof(std::uint64_t) * board;
+}
+
 template <typename T> T readPlain(const std::byte* bytes, std::size_t at) {
     T value;
     std::memcpy(&value, bytes + at, sizeof value);
@@ -91,7 +96,7 @@ std::string formatProblem(const std::byte* bytes) {
         return "it counts more than " + std::to_string(MaxSimulatedBoards) + " boards";
     }
     for (std::uint32_t board = 0; board < MaxSimulatedBoards; ++board) {
-        if ((readPlain<std::uint64_t>(bytes, LinesAt + 8 * board) & ~PackedLinesMask) != 0) {
+        if ((readPlain<std::uint64_t>(bytes, linesAt(board)) & ~PackedLinesMask) != 0) {
             return "the line registers of board " + std::to_string(board) + " hold unknown bits";
         }
     }
@@ -115,7 +120,7 @@ StoredState decodeState(const std::byte* bytes) {
     StoredState state;
     state.boardCount = readPlain<std::uint32_t>(bytes, BoardCountAt);
     for (std::uint32_t board = 0; board < MaxSimulatedBoards; ++board) {
-        state.lines[board] = readPlain<std::uint64_t>(bytes, LinesAt + 8 * board);
+        state.lines[board] = readPlain<std::uint64_t>(bytes, linesAt(board));
     }
     return state;
 }
@@ -124,7 +129,7 @@ void encodeState(const StoredState& state, std::byte* bytes) {
     writePlain(bytes, BoardCountAt, state.boardCount);
     writePlain(bytes, ReservedAt[1], std::uint32_t{0});
     for (std::uint32_t board = 0; board < MaxSimulatedBoards; ++board) {
-        writePlain(bytes, LinesAt + 8 * board, state.lines[board]);
+        writePlain(bytes, linesAt(board), state.lines[board]);
     }
 }
 

@@ -6,6 +6,7 @@ closes at once. Run on a display of its own (tests/support/virtual_display.sh).
     panel_while_the_board_is_held.py --panel TARVEL_PANEL --sim ZELTIX_SIM --xdotool XDOTOOL
 """
 import argparse
+import fcntl
 import os
 import select
 import shutil
@@ -70,17 +71,21 @@ def main():
     env = dict(os.environ, ZELTIX_SIM_STATE=state, QT_QPA_PLATFORM="xcb")
     env.pop("ZELTIX_SIM_TRACE", None)
     subprocess.run([options.sim, "reset"], env=env, check=True, timeout=WAIT)
-    holder = subprocess.Popen(["flock", state, "sleep", "600"])
+    # Held by this process itself, as another program would hold it; the panel does not inherit
+    # the descriptor.
+    held = open(state, "rb")
+    fcntl.flock(held, fcntl.LOCK_EX)
     panel = None
     try:
-        wait_until(lambda: subprocess.run(["flock", "-n", state, "true"]).returncode != 0, WAIT,
-                   "the state file's lock was not taken")
         panel_err = open(os.path.join(folder, "panel.err"), "w+")
         panel = subprocess.Popen([options.panel], env=env, stderr=panel_err)
-        found = subprocess.run([options.xdotool, "search", "--sync", "--onlyvisible", "--name",
-                                "^" + TITLE + "$"], capture_output=True, text=True,
-                               timeout=WAIT)
-        if found.returncode != 0 or not found.stdout.split():
+        try:
+            found = subprocess.run([options.xdotool, "search", "--sync", "--onlyvisible",
+                                    "--name", "^" + TITLE + "$"], capture_output=True, text=True,
+                                   timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            found = None
+        if found is None or found.returncode != 0 or not found.stdout.split():
             fail("no window opened while the board's file was held")
 
         dpy = display.Display()
@@ -109,8 +114,7 @@ def main():
         if panel is not None and panel.poll() is None:
             panel.kill()
             panel.wait()
-        holder.kill()
-        holder.wait()
+        held.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the panel answered every ping within a second and closed at once")
 

@@ -56,6 +56,10 @@ cc -O2 -o "$work/hammer" "$work/hammer.c" -L"$lib" -lZELTIX -Wl,-rpath,"$lib" ||
 valid=$work/valid.state
 rm -f "$ZELTIX_SIM_STATE" && "$sim" reset && cp "$ZELTIX_SIM_STATE" "$valid"
 
+# SHARED_ONLY=1 runs only the attacks on the board shared between programs (2.x); HANG, the
+# seconds after which a run that waits is called hung, is 20 unless set.
+if [ -z "${SHARED_ONLY:-}" ]; then
+
 cut_loop() { while :; do cp "$valid" "$ZELTIX_SIM_STATE"; truncate -s 0 "$ZELTIX_SIM_STATE"; done; }
 
 echo "== 1.1 a truncate loop against the tool (${TOOL_RUNS:=5000} runs)"
@@ -201,6 +205,165 @@ for ((i = 0; i < KILLS; ++i)); do
     "$sim" show >/dev/null 2>&1 || invalid=$((invalid + 1))
 done
 echo "files left invalid: $invalid of $KILLS"
+
+fi
+
+io=$bin/tarvel-io
+export XDG_RUNTIME_DIR=$work # where tarvel-io keeps its write lock
+ms() { echo $(($(date +%s%N) / 1000000)); }
+cat >"$work/reader.c" <<'C'
+#include <stdlib.h>
+unsigned RelInPort(unsigned, unsigned);
+int main(int argc, char** argv) {
+    for (long i = 0, n = atol(argv[1]); i < n; ++i) RelInPort(0, 0);
+    return 0;
+}
+C
+cc -O2 -o "$work/reader" "$work/reader.c" -L"$lib" -lZELTIX -Wl,-rpath,"$lib" || exit 1
+# flock -o keeps the lock to itself, so that ending it frees the file; its sleep goes with it.
+hold() {
+    flock -o "$ZELTIX_SIM_STATE" sleep 600 >/dev/null 2>&1 &
+    holder=$!
+    while flock -n "$ZELTIX_SIM_STATE" true; do sleep 0.01; done
+}
+unhold() {
+    pkill -P $holder
+    wait $holder 2>/dev/null
+}
+
+echo "== 2.1 the state file's lock held by another program (flock STATE sleep 600)"
+"$sim" reset
+hold
+for what in "zeltix-sim:input 3 on" "tarvel-io:get IN3" "tarvel-io:set LVTTL0=1" \
+    "tarvel-io:watch IN3 --for 2" "zeltix-probe:"; do
+    tool=${what%%:*}
+    start=$(ms)
+    # shellcheck disable=SC2086
+    timeout "${HANG:=20}" "$bin/$tool" ${what#*:} >"$work/out" 2>"$work/err"
+    status=$?
+    echo "$tool ${what#*:}: status $status after $(($(ms) - start)) ms; out: $(head -c 60 "$work/out" | tr '\n' ' ');" \
+        "said: $(tail -n 1 "$work/err" | cut -c 1-150)"
+done
+unhold
+if [ -n "${DISPLAY_TEST:-1}" ]; then
+    echo "the panel: $(sh "$here/../support/virtual_display.sh" /usr/bin/python3 \
+        "$here/../e2e/panel_while_the_board_is_held.py" --panel "$bin/tarvel-panel" \
+        --sim "$sim" --xdotool "$(command -v xdotool)" 2>&1 | tail -n 1)"
+fi
+
+echo "== 2.2 zeltix-sim stopped (SIGSTOP) at random moments (${STOP_RUNS:=1000} runs)"
+"$sim" reset
+stopped_holding=0 hung=0 told=0
+for ((i = 0; i < STOP_RUNS; ++i)); do
+    "$sim" input $((i % 16)) on &
+    p=$!
+    sleep 0.00$((RANDOM % 10))
+    kill -STOP $p 2>/dev/null
+    if ! flock -n "$ZELTIX_SIM_STATE" true; then
+        stopped_holding=$((stopped_holding + 1))
+        timeout "${HANG:=20}" "$sim" show >/dev/null 2>"$work/err"
+        [ $? -eq 124 ] && hung=$((hung + 1))
+        grep -q "stopped with Ctrl-Z" "$work/err" && told=$((told + 1))
+    fi
+    kill -CONT $p 2>/dev/null
+    wait $p 2>/dev/null
+done
+echo "stops that left the lock held: $stopped_holding of $STOP_RUNS; zeltix-sim show then hung: $hung; said why: $told"
+
+echo "== 2.3 a valid file copied over the state file while ten tarvel-io watch run (${CP_ROUNDS:=10} rounds)"
+went_private=0 reported=0
+for ((round = 0; round < CP_ROUNDS; ++round)); do
+    "$sim" reset
+    for w in $(seq 1 10); do
+        timeout 30 "$io" watch IN3 --for 3 --interval 5 >"$work/watch$w" 2>"$work/watcherr$w" &
+    done
+    sleep 1
+    cp "$valid" "$ZELTIX_SIM_STATE"
+    sleep 0.5
+    "$sim" input 3 on
+    wait
+    for w in $(seq 1 10); do
+        grep -q "IN 3: 1" "$work/watch$w" && reported=$((reported + 1))
+        grep -q "private" "$work/watcherr$w" && went_private=$((went_private + 1))
+    done
+done
+echo "watchers gone private: $went_private of $((10 * CP_ROUNDS)); reported the change made after: $reported"
+
+echo "== 2.4 one state file read made to fail (strace -e inject), and a disk full at the write"
+for fault in pread64:error=EIO:when=1 pread64:error=EAGAIN:when=1 pread64:error=ESTALE:when=1 \
+    pwrite64:error=ENOSPC:when=1+; do
+    "$sim" reset
+    strace -f -o /dev/null -P "$ZELTIX_SIM_STATE" -e trace=pread64,pwrite64 -e inject=$fault \
+        "$sim" input 3 on 2>"$work/err"
+    echo "$fault: status $?; said: $(cut -c 1-170 "$work/err")"
+done
+
+echo "== 2.5 two tarvel-io set at once (${SET_ROUNDS:=500} rounds)"
+"$sim" reset
+"$io" direction 0=out 1=out
+undone=0
+for ((round = 0; round < SET_ROUNDS; ++round)); do
+    "$io" set LVTTL0=0 LVTTL1=0
+    "$io" set LVTTL0=1 &
+    "$io" set LVTTL1=1 &
+    wait
+    [ "$("$io" get LVTTL0 LVTTL1)" = $'LVTTL 0: 1\nLVTTL 1: 1' ] || undone=$((undone + 1))
+done
+echo "rounds with one set undone: $undone of $SET_ROUNDS"
+
+echo "== 2.6 a library client that forks, as multiprocessing does, against zeltix-sim input N on (${FORK_ROUNDS:=300} rounds)"
+"$sim" reset
+/usr/bin/python3 - "$lib/libZELTIX.so" "$sim" "$FORK_ROUNDS" <<'PY'
+import ctypes, os, subprocess, sys
+board = ctypes.CDLL(sys.argv[1])
+sim, rounds = sys.argv[2], int(sys.argv[3])
+board.GetNumCards()
+lost = 0
+for r in range(rounds):
+    subprocess.run([sim, "inputs", "0"], check=True)
+    child = os.fork()
+    if child == 0:
+        for i in range(300):
+            board.RelOutPortB(0, 16, i & 0x33)
+        os._exit(0)
+    tool = subprocess.Popen([sim, "input", str(r % 16), "on"])
+    for i in range(300):
+        board.RelOutPortB(0, 16, i & 0x33)
+    tool.wait()
+    os.waitpid(child, 0)
+    shown = subprocess.run([sim, "show"], capture_output=True, text=True).stdout
+    lost += "Isolated inputs: 0x0000" in shown
+print(f"rounds with the tool's input lost: {lost} of {rounds}")
+PY
+
+echo "== 2.7 careless use: flock on a missing state file, and the trace named as the state file"
+rm -f "$ZELTIX_SIM_STATE"
+flock "$ZELTIX_SIM_STATE" true
+"$sim" reset 2>"$work/err"
+echo "zeltix-sim reset after flock on a missing file: status $?; said: $(cut -c 1-150 "$work/err")"
+out=$("$io" get IN3 2>"$work/err")
+echo "tarvel-io get IN3: status $? printing '$out'; said: $(tail -n 1 "$work/err" | cut -c 1-150)"
+rm -f "$ZELTIX_SIM_STATE" && "$sim" reset
+ZELTIX_SIM_TRACE=$ZELTIX_SIM_STATE "$probe" >/dev/null 2>"$work/err"
+"$sim" show >/dev/null 2>&1
+echo "ZELTIX_SIM_TRACE naming the state file: the file then $([ $? -eq 0 ] && echo valid || echo ruined);" \
+    "said: $(cut -c 1-150 "$work/err")"
+head -c 4096 /dev/urandom >"$ZELTIX_SIM_STATE"
+"$sim" reset 2>"$work/err"
+echo "zeltix-sim reset on a foreign file: status $?; said: $(cut -c 1-200 "$work/err")"
+
+echo "== 2.8 zeltix-sim writes while three library clients poll in tight loops (${TIMED_WRITES:=100} writes)"
+rm -f "$ZELTIX_SIM_STATE" && "$sim" reset
+for r in 1 2 3; do "$work/reader" 1000000000 & done
+slowest=0 failed=0
+for ((i = 0; i < TIMED_WRITES; ++i)); do
+    start=$(ms)
+    "$sim" input $((i % 16)) on 2>/dev/null || failed=$((failed + 1))
+    took=$(($(ms) - start))
+    [ $took -gt $slowest ] && slowest=$took
+done
+kill $(jobs -p) 2>/dev/null; wait 2>/dev/null
+echo "slowest write: $slowest ms; writes that failed: $failed of $TIMED_WRITES"
 
 if [ -n "$asan_bin" ]; then
     echo "== what held: ${DAMAGED:=2000} damaged files opened by the sanitized zeltix-sim"

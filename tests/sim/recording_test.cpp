@@ -2,6 +2,8 @@
 // programs that names our lines, and the faults of a file, each by its line number.
 #include "recording.h"
 
+#include "recorded_run.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -33,39 +35,12 @@ RecordedLevel lvttl(int n, bool high) {
     return {{Line::Kind::Lvttl, n}, high};
 }
 
-// IN 3 low and LVTTL 0 high at the start; IN 3 high at 1.5 ms; LVTTL 0 low at 2.5 ms; the end
-// at 3 ms: as both of our formats below record it.
+// The steps of the recorded run, as both of our formats record it.
 const std::vector<RecordedStep> OurSteps = {
     {nanoseconds(0), {in(3, false), lvttl(0, true)}},
     {microseconds(1500), {in(3, true)}},
     {microseconds(2500), {lvttl(0, false)}},
 };
-
-const char* const OurVcd = R"($date Fri Dec 25 06:00:00 2026 $end
-$version tarvel-io record $end
-$timescale 1 us $end
-$scope module board0 $end
-$var wire 1 ! IN_3 $end
-$var wire 1 " LVTTL_0 $end
-$upscope $end
-$enddefinitions $end
-#0
-$dumpvars
-0!
-1"
-$end
-#1500
-1!
-#2500
-0"
-#3000
-)";
-
-const char* const OurCsv = "time,IN_3,LVTTL_0\n"
-                           "0.000000,0,1\n"
-                           "0.001500,1,1\n"
-                           "0.002500,1,0\n"
-                           "0.003000,1,0\n";
 
 struct RecordingCase {
     const char* name;
@@ -89,8 +64,8 @@ std::string vcd(const std::string& declarations, const std::string& changes) {
 const std::string In3 = "$var wire 1 ! IN_3 $end\n";
 
 const RecordingCase RecordingCases[] = {
-    {"OurVcd", false, OurVcd, OurSteps, milliseconds(3), {}, ""},
-    {"OurCsv", true, OurCsv, OurSteps, milliseconds(3), {}, ""},
+    {"OurVcd", false, RecordedRunVcd, OurSteps, milliseconds(3), {}, ""},
+    {"OurCsv", true, RecordedRunCsv, OurSteps, milliseconds(3), {}, ""},
     {"VcdOfAnotherProgram",
      false,
      "$comment made by a simulator $end\n"

@@ -309,7 +309,9 @@ public:
     FaultyFile(std::unique_ptr<StateFileHandle> file, std::shared_ptr<Faults> faults)
         : file_(std::move(file))
         , faults_(std::move(faults)) {}
-    bool tryLock() override { return file_->tryLock(); }
+    bool lock(std::chrono::steady_clock::time_point deadline) override {
+        return file_->lock(deadline);
+    }
     void unlock() override { file_->unlock(); }
     bool isNamedBy(const std::filesystem::path& path) const override {
         if (faults_->replacements > 0) {
@@ -454,9 +456,10 @@ TEST_F(StateFileTest, AForkedChildHoldsALockOfItsOwn) {
     if (child == 0) {
         state.updateLines([&](SimState& lines) {
             char byte = 'i';
-            (void)!::write(inside[1], &byte, 1);
-            (void)!::read(leave[0], &byte, 1); // until the parent has tried
-            lines.isoInputs = 1;
+            // The child has no test to fail: a pipe that fails shows in the parent.
+            if (::write(inside[1], &byte, 1) == 1 && ::read(leave[0], &byte, 1) == 1) {
+                lines.isoInputs = 1; // once the parent has tried
+            }
         });
         ::_exit(0);
     }

@@ -3,6 +3,7 @@
 #include "sim_tool_fixture.h"
 
 #include "deadline_clock.h"
+#include "recorded_run.h"
 
 #include <atomic>
 #include <chrono>
@@ -13,26 +14,6 @@ namespace {
 
 using tarvel::testing::readFile;
 using tarvel::testing::writeFile;
-
-// IN 3 low and LVTTL 0 high at the start, IN 3 high at 1.5 ms, LVTTL 0 low at 2.5 ms, the end
-// at 3 ms.
-const char* const ThreeChanges = R"($timescale 1 us $end
-$scope module board0 $end
-$var wire 1 ! IN_3 $end
-$var wire 1 " LVTTL_0 $end
-$upscope $end
-$enddefinitions $end
-#0
-$dumpvars
-0!
-1"
-$end
-#1500
-1!
-#2500
-0"
-#3000
-)";
 
 class SimPlayTest : public SimToolTest {
 protected:
@@ -46,7 +27,7 @@ protected:
 TEST_F(SimPlayTest, DrivesTheNamedLinesToTheirLastLevelsAndLeavesTheRest) {
     ASSERT_EQ(run({"inputs", "0x8008"}).status, 0);
     ASSERT_EQ(run({"lvttl", "1", "on"}).status, 0);
-    const ToolRun played = run({"play", recording("run.vcd", ThreeChanges)});
+    const ToolRun played = run({"play", recording("run.vcd", RecordedRunVcd)});
     EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.out, "");
     EXPECT_EQ(played.err, "");
@@ -86,7 +67,7 @@ class SimPlayStopTest : public SimPlayTest, public ::testing::WithParamInterface
 
 TEST_P(SimPlayStopTest, LeavesWhatWasDrivenAndFails) {
     clock_.stopAt = GetParam().stopAt;
-    const ToolRun played = run({"play", recording("run.vcd", ThreeChanges)});
+    const ToolRun played = run({"play", recording("run.vcd", RecordedRunVcd)});
     EXPECT_EQ(played.status, 1);
     EXPECT_EQ(played.err, GetParam().says);
     EXPECT_EQ(stateNow().isoInputs, GetParam().inputs);
@@ -111,7 +92,7 @@ TEST_F(SimPlayTest, PlaysACsvOnTheBoardGivenAndNoOther) {
 
 TEST_F(SimPlayTest, SaysHowManyStepsRanLate) {
     clock_.lateness = std::chrono::milliseconds(5);
-    const ToolRun played = run({"play", recording("run.vcd", ThreeChanges)});
+    const ToolRun played = run({"play", recording("run.vcd", RecordedRunVcd)});
     EXPECT_EQ(played.status, 0);
     EXPECT_EQ(played.err, "zeltix-sim: 3 of 3 steps were driven more than 1 ms after their time\n");
 }
@@ -130,15 +111,15 @@ struct FaultyFileCase {
 };
 
 const FaultyFileCase FaultyFileCases[] = {
-    {"LineNotOnTheBoard", "run.vcd", replaced(ThreeChanges, "LVTTL_0", "IN_16"),
-     ":4: there is no line IN 16: the isolated inputs are IN 0 to IN 15; nothing was played\n"},
+    {"LineNotOnTheBoard", "run.vcd", replaced(RecordedRunVcd, "LVTTL_0", "IN_16"),
+     ":6: there is no line IN 16: the isolated inputs are IN 0 to IN 15; nothing was played\n"},
     {"UnknownInputInTheHeader", "run.csv", "time,IN_3,IN_16\n0,1,1\n",
      ":1: there is no line IN 16: the isolated inputs are IN 0 to IN 15; nothing was played\n"},
     {"ALevelLateInTheFile", "run.csv", "time,IN_3\n0,1\n1,0\n2,maybe\n",
      ":4: the level of IN 3 must be 1 or 0, on or off, high or low, not \"maybe\"; nothing was "
      "played\n"},
-    {"TimeGoingBackAfterChanges", "run.vcd", std::string(ThreeChanges) + "#2000\n1\"\n",
-     ":17: the time goes back, to #2000 after #3000; nothing was played\n"},
+    {"TimeGoingBackAfterChanges", "run.vcd", std::string(RecordedRunVcd) + "#2000\n1\"\n",
+     ":19: the time goes back, to #2000 after #3000; nothing was played\n"},
 };
 
 void PrintTo(const FaultyFileCase& c, std::ostream* out) {
@@ -172,7 +153,7 @@ TEST_F(SimPlayTest, AFileThatIsNotThereMakesNoBoard) {
 }
 
 TEST_F(SimPlayTest, ABoardNotCountedIsRefusedBeforeAnythingIsDriven) {
-    const ToolRun played = run({"play", "--board", "1", recording("run.vcd", ThreeChanges)});
+    const ToolRun played = run({"play", "--board", "1", recording("run.vcd", RecordedRunVcd)});
     EXPECT_EQ(played.status, 1);
     EXPECT_NE(played.err.find("there is no board 1: the driver sees one board, board 0"),
               std::string::npos)
@@ -193,7 +174,7 @@ TEST_F(SimPlayTest, LoopRefusesARecordingThatLastsNoTime) {
 
 TEST_F(SimPlayTest, LoopEndsOnlyWhenStoppedAndThatIsItsEnd) {
     clock_.stopAt = std::chrono::milliseconds(7);
-    const ToolRun played = run({"play", "--loop", recording("run.vcd", ThreeChanges)});
+    const ToolRun played = run({"play", "--loop", recording("run.vcd", RecordedRunVcd)});
     EXPECT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(played.err, "");
     EXPECT_EQ(stateNow().isoInputs, 0x0000) << "IN 3 low again at 6 ms, high at 7.5 ms";
@@ -209,7 +190,7 @@ TEST_F(SimPlayTest, PlaysInRealTimeInTheRecordingsOrder) {
         // One more input high at each step, so each state tells how far the play had got.
         csv += std::to_string(step * 5);
         for (int line = 0; line < 4; ++line) {
-            csv += (step >> line) & 1 ? ",1" : ",0";
+            csv += ((step >> line) & 1) != 0 ? ",1" : ",0";
         }
         csv += '\n';
     }

@@ -277,10 +277,13 @@ TEST_P(FailingCallTest, PassingFailuresAreTriedAgainAndLastingOnesNamed) {
         GTEST_SKIP() << "strace cannot trace a child here";
     }
     writeFile(statePath(), validState());
-    // -P: only the calls on the state file count and fail.
+    // -P: only the calls on the state file count and fail. LeakSanitizer, in a sanitized
+    // build, cannot run under ptrace.
     const ChildRun run =
         runTool(statePath(),
-                "strace -f -o /dev/null -P " + shellQuoted(statePath().string()) +
+                "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                "strace -f -o /dev/null -P " +
+                    shellQuoted(statePath().string()) +
                     " -e trace=pread64,pwrite64 -e inject=" + GetParam().injection + " ",
                 "input 3 on", dir_.path() / "stderr");
 

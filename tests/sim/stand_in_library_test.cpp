@@ -420,7 +420,7 @@ TEST_F(SharedBoardTest, AHeldLockIsWaitedForBrieflyAndSaidOnce) {
     });
 
     const ChildRun run =
-        client("inputs run 'sh \"$HOLD\"' inputs write 0x11 inputs run 'sh \"$FREE\"' inputs");
+        client(R"(inputs run 'sh "$HOLD"' inputs write 0x11 inputs run 'sh "$FREE"' inputs)");
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "inputs=0x8001 status=0\n"
