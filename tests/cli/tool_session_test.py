@@ -608,7 +608,7 @@ class WhenTheBoardIsNotTheBoard(Session):
 
     def test_two_changes_at_once_never_undo_each_other(self):
         self.expect_quiet_success("direction", "0=out", "1=out")
-        rounds = 10 if OPTIONS.emulator else 100
+        rounds = 10 if OPTIONS.emulator else 300
         for _ in range(rounds):
             self.expect_quiet_success("set", "LVTTL0=0", "LVTTL1=0")
             both = [self.io.start("set", f"LVTTL{line}=1") for line in (0, 1)]
