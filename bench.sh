@@ -36,3 +36,10 @@ echo
 cmake --build "$build" --parallel "$(nproc)" --target tarvel-io bench_io_watch >/dev/null
 echo
 "$build/bin/bench_io_watch" "$build/bin/tarvel-io"
+
+# record and watch at 1 ms beside their floor, and record against zeltix-sim play.
+# BENCH_IO_COST_SECONDS (10) and BENCH_IO_PLAY_SECONDS (60) set how long each part runs.
+cmake --build "$build" --parallel "$(nproc)" --target tarvel-io zeltix-sim bench_io_record \
+    >/dev/null
+echo
+"$build/bin/bench_io_record" "$build/bin/tarvel-io" "$build/bin/zeltix-sim"

@@ -1,5 +1,6 @@
 #include "board_lines.h"
 
+#include "line_grammar.h"
 #include "registers.h"
 #include "usage_error.h"
 
@@ -10,14 +11,8 @@ namespace tarvel::io {
 
 std::uint32_t checkBoard(const Driver& driver, std::uint32_t board) {
     const std::uint32_t count = driver.getNumCards();
-    if (count == 0) {
-        throw RunFailure("the ZELTIX driver sees no Tarvel Family board");
-    }
     if (board >= count) {
-        throw UsageError(
-            "there is no board " + std::to_string(board) + ": the driver sees " +
-            (count == 1 ? std::string("one board, board 0")
-                        : std::to_string(count) + " boards, 0 to " + std::to_string(count - 1)));
+        throw RunFailure(noSuchBoard(board, count));
     }
     return count;
 }

@@ -12,7 +12,8 @@
 namespace tarvel::io {
 
 // Counts the boards and gives the count, once board is known to be one of them. Throws
-// RunFailure when the driver sees no board, UsageError when it sees fewer than board + 1.
+// RunFailure, in the tools' shared words, when the driver sees fewer than board + 1, none
+// included.
 std::uint32_t checkBoard(const Driver& driver, std::uint32_t board);
 
 // Reads each register that holds one of lines once, the isolated inputs first as the panel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simulated_board_status.h"
+#include "stand_in_queries.h"
 
 #include <string>
 
@@ -24,5 +25,8 @@ BoundLibrary boundLibraryOf(const void* function);
 // The stand-in's status query, if the library that holds the function at address is the
 // stand-in; none for any other library.
 SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function);
+
+// The stand-in's query of the direction last written, likewise; none for any other library.
+SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function);
 
 } // namespace tarvel::io

@@ -44,15 +44,30 @@ BoundLibrary boundLibraryOf(const void* function) {
     return {utf8(path), GetProcAddress(module, SimulatedBoardExport) != nullptr};
 }
 
-SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function) {
+namespace {
+
+// The export name of the module that holds function, or null; GetProcAddress looks in that
+// module alone.
+void* exportBeside(const void* function, const char* name) {
     HMODULE module = nullptr;
     if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCWSTR>(function), &module) == 0) {
         return nullptr;
     }
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
+}
+
+} // namespace
+
+SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function) {
     return reinterpret_cast<SimulatedBoardStatusFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module, tarvel::SimulatedBoardStatusExport)));
+        exportBeside(function, tarvel::SimulatedBoardStatusExport));
+}
+
+SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function) {
+    return reinterpret_cast<SimulatedLvttlDirectionFunction>(
+        exportBeside(function, tarvel::SimulatedLvttlDirectionExport));
 }
 
 } // namespace tarvel::io

@@ -2,6 +2,7 @@
 // is called at all.
 #pragma once
 
+#include "duration.h"
 #include "line_names.h"
 #include "lvttl_commands.h"
 #include "registers.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tarvel::io {
@@ -20,24 +22,42 @@ struct LineSetting {
     friend bool operator==(const LineSetting&, const LineSetting&) = default;
 };
 
-inline constexpr std::chrono::milliseconds DefaultWatchInterval{10};
+inline constexpr Duration DefaultWatchInterval{10'000};
+
+// Which changes watch reports.
+enum class EdgeFilter { Both, Rising, Falling };
 
 struct WatchOptions {
-    std::chrono::milliseconds interval = DefaultWatchInterval;
-    std::optional<std::chrono::seconds> duration; // --for
-    std::optional<std::uint64_t> changes;         // --changes
+    Duration interval = DefaultWatchInterval;
+    std::optional<Duration> duration; // --for
+    // --changes; with --for, whichever comes first ends it
+    std::optional<std::uint64_t> changes;
+    EdgeFilter edges = EdgeFilter::Both;
+    bool initial = true;               // each line's first value reported
+    std::optional<std::string> format; // --format, checked
     friend bool operator==(const WatchOptions&, const WatchOptions&) = default;
 };
 
+struct PulseOptions {
+    Duration width{};
+    std::uint64_t count = 1;
+    std::optional<Duration> period; // twice the width when not given
+    friend bool operator==(const PulseOptions&, const PulseOptions&) = default;
+};
+
 struct IoCommand {
-    enum class Kind { Help, Version, Info, Get, Set, Direction, Watch };
+    enum class Kind { Help, Version, Info, Get, Set, Direction, Watch, Wait, Record, Pulse, Lines };
     Kind kind = Kind::Help;
     std::optional<std::uint32_t> board; // as given; board 0 when not
     bool json = false;
-    std::vector<Line> lines;                         // get and watch; every line when none is named
-    std::vector<LineSetting> settings;               // set
+    // get, watch, record and lines: every line when none is named; pulse: its one line
+    std::vector<Line> lines;
+    std::vector<LineSetting> settings;               // set; wait's conditions
     std::array<bool, LvttlGroupCount> groupOutput{}; // direction: true for "out"
-    WatchOptions watch;
+    WatchOptions watch;                              // watch, and the polling of wait and record
+    std::optional<Duration> timeout;                 // wait
+    std::string file;                                // record
+    PulseOptions pulse;
     friend bool operator==(const IoCommand&, const IoCommand&) = default;
 };
 

@@ -1,6 +1,8 @@
 #include "output_format.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace tarvel::io {
 
@@ -65,6 +67,29 @@ std::string isoTime(std::chrono::system_clock::time_point time) {
            "." + digits(clock.subseconds().count(), 3) + "Z";
 }
 
+std::string localIsoTime(std::chrono::system_clock::time_point time) {
+    using namespace std::chrono;
+    const auto millisecondsSinceEpoch = floor<milliseconds>(time);
+    const auto wholeSeconds = floor<seconds>(millisecondsSinceEpoch);
+    const std::time_t since = system_clock::to_time_t(wholeSeconds);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &since);
+#else
+    localtime_r(&since, &local);
+#endif
+    // The offset is what the local fields say beyond the UTC seconds they came from.
+    const sys_days day = year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+    const auto fields = day + hours(local.tm_hour) + minutes(local.tm_min) + seconds(local.tm_sec);
+    const auto offset = duration_cast<minutes>(fields - wholeSeconds);
+    const auto size = std::abs(offset.count());
+    const auto milliseconds = (millisecondsSinceEpoch - wholeSeconds).count();
+    return digits(local.tm_year + 1900, 4) + "-" + digits(local.tm_mon + 1, 2) + "-" +
+           digits(local.tm_mday, 2) + "T" + digits(local.tm_hour, 2) + ":" +
+           digits(local.tm_min, 2) + ":" + digits(local.tm_sec, 2) + "." + digits(milliseconds, 3) +
+           (offset.count() < 0 ? "-" : "+") + digits(size / 60, 2) + ":" + digits(size % 60, 2);
+}
+
 std::string secondsText(std::chrono::nanoseconds elapsed) {
     const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(elapsed).count();
     return std::to_string(milliseconds / 1000) + "." + digits(milliseconds % 1000, 3);
@@ -106,12 +131,16 @@ std::string formatLineValues(const std::vector<Line>& lines, const std::vector<b
 
 std::string formatChange(const LineChange& change, OutputStyle style) {
     if (style == OutputStyle::Json) {
-        return "{\"time\":" + jsonString(isoTime(change.time)) +
-               ",\"elapsed\":" + secondsText(change.elapsed) + "," +
-               jsonLineValue(change.line, change.value) + "}\n";
+        std::string json = "{";
+        json += jsonLineValue(change.line, change.value);
+        json += ",\"edge\":" + jsonString(edgeName(change.edge));
+        json += ",\"elapsed\":" + secondsText(change.elapsed);
+        json += ",\"time\":" + jsonString(isoTime(change.time));
+        json += ",\"local\":" + jsonString(localIsoTime(change.time));
+        return json + "}\n";
     }
     return secondsText(change.elapsed) + " " + lineName(change.line) + ": " +
-           (change.value ? "1" : "0") + "\n";
+           (change.value ? "1 " : "0 ") + std::string(edgeName(change.edge)) + "\n";
 }
 
 } // namespace tarvel::io

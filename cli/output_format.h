@@ -22,6 +22,10 @@ std::string jsonString(std::string_view text);
 // ISO 8601 in UTC to the millisecond: "2026-12-24T06:14:05.123Z".
 std::string isoTime(std::chrono::system_clock::time_point time);
 
+// ISO 8601 in the local time zone to the millisecond, with its offset from UTC:
+// "2026-12-24T07:14:05.123+01:00".
+std::string localIsoTime(std::chrono::system_clock::time_point time);
+
 // Seconds to the millisecond: "12.345".
 std::string secondsText(std::chrono::nanoseconds elapsed);
 
@@ -38,7 +42,7 @@ std::string formatInfo(const InfoReport& info, OutputStyle style);
 std::string formatLineValues(const std::vector<Line>& lines, const std::vector<bool>& values,
                              OutputStyle style);
 
-// "12.345 IN 3: 1"; in JSON with the wall-clock time as well.
+// "12.345 IN 3: 1 rising"; in JSON the same fields and the wall-clock time, in UTC and local.
 std::string formatChange(const LineChange& change, OutputStyle style);
 
 } // namespace tarvel::io

@@ -1,5 +1,6 @@
 #include "parse_arguments.h"
 
+#include "change_template.h"
 #include "command_line.h"
 #include "usage_error.h"
 
@@ -12,37 +13,69 @@ namespace tarvel::io {
 
 namespace {
 
+using namespace std::chrono_literals;
+using Kind = IoCommand::Kind;
+
 constexpr std::uint64_t MaxUint32 = std::numeric_limits<std::uint32_t>::max();
 
 struct CommandName {
     std::string_view name;
-    IoCommand::Kind kind;
+    Kind kind;
 };
 
 constexpr CommandName Commands[] = {
-    {"info", IoCommand::Kind::Info},   {"get", IoCommand::Kind::Get},
-    {"set", IoCommand::Kind::Set},     {"direction", IoCommand::Kind::Direction},
-    {"watch", IoCommand::Kind::Watch},
+    {"info", Kind::Info},           {"get", Kind::Get},     {"set", Kind::Set},
+    {"direction", Kind::Direction}, {"watch", Kind::Watch}, {"wait", Kind::Wait},
+    {"record", Kind::Record},       {"pulse", Kind::Pulse}, {"lines", Kind::Lines},
 };
 
-// The options that take a number, and whether only watch takes them.
-struct NumberOption {
+constexpr unsigned commandBit(Kind kind) {
+    return 1U << static_cast<unsigned>(kind);
+}
+
+constexpr unsigned EveryCommand = ~0U;
+
+// The options, what each takes and which commands take them.
+struct OptionRule {
+    enum class Takes { Nothing, Number, Duration, Text };
     std::string_view name;
-    std::uint64_t min;
-    std::uint64_t max;
-    bool watchOnly;
+    Takes takes;
+    unsigned commands;
+    std::string_view commandNames; // for the message that refuses it elsewhere
+    std::uint64_t min = 0;         // numbers
+    std::uint64_t max = 0;
+    Duration bareUnit{}; // durations
+    Duration shortest{};
+    Duration longest{};
 };
 
-constexpr NumberOption NumberOptions[] = {
-    {"--board", 0, MaxUint32, false},
-    {"--interval", 1, 60000, true},
-    {"--for", 1, MaxUint32, true},
-    {"--changes", 1, MaxUint32, true},
+using Takes = OptionRule::Takes;
+
+constexpr unsigned Polled =
+    commandBit(Kind::Watch) | commandBit(Kind::Wait) | commandBit(Kind::Record);
+constexpr unsigned Timed = commandBit(Kind::Watch) | commandBit(Kind::Record);
+constexpr unsigned Watched = commandBit(Kind::Watch);
+constexpr unsigned Pulsed = commandBit(Kind::Pulse);
+constexpr Duration Longest = std::chrono::seconds(MaxUint32);
+
+const OptionRule Options[] = {
+    {"--board", Takes::Number, EveryCommand, "", 0, MaxUint32},
+    {"--json", Takes::Nothing, EveryCommand, ""},
+    {"--interval", Takes::Duration, Polled, "watch, wait and record", 0, 0, 1ms, 100us, 1min},
+    {"--for", Takes::Duration, Timed, "watch and record", 0, 0, 1s, 1ms, Longest},
+    {"--changes", Takes::Number, Watched, "watch", 1, MaxUint32},
+    {"--edge", Takes::Text, Watched, "watch"},
+    {"--format", Takes::Text, Watched, "watch"},
+    {"--no-initial", Takes::Nothing, Watched, "watch"},
+    {"--timeout", Takes::Duration, commandBit(Kind::Wait), "wait", 0, 0, 1s, 0us, Longest},
+    {"--width", Takes::Duration, Pulsed, "pulse", 0, 0, 1ms, 100us, 1min},
+    {"--period", Takes::Duration, Pulsed, "pulse", 0, 0, 1ms, 100us, 1min},
+    {"--count", Takes::Number, Pulsed, "pulse", 1, MaxUint32},
 };
 
 // The option's number, decimal or 0x hexadecimal, judged as the project's tools judge one. The
 // shared rules count from 0; an option that starts higher says so in the same words.
-std::uint64_t numberOf(const NumberOption& option, const std::string& text) {
+std::uint64_t numberOf(const OptionRule& option, const std::string& text) {
     std::string error;
     const std::optional<std::uint64_t> value = numberArgument(text, option.max, option.name, error);
     if (value && *value >= option.min) {
@@ -58,29 +91,56 @@ std::uint64_t numberOf(const NumberOption& option, const std::string& text) {
     throw UsageError(error);
 }
 
+Duration durationOf(const OptionRule& option, const std::string& text) {
+    return parseDuration(text, {option.name, option.bareUnit, option.shortest, option.longest});
+}
+
+EdgeFilter edgeFilterOf(const std::string& text) {
+    if (text == "both") {
+        return EdgeFilter::Both;
+    }
+    if (text == "rising") {
+        return EdgeFilter::Rising;
+    }
+    if (text == "falling") {
+        return EdgeFilter::Falling;
+    }
+    throw UsageError("--edge takes rising, falling or both, not \"" + text + "\"");
+}
+
+// The option's value, into command.
+void take(const OptionRule& option, const std::string& value, IoCommand& command) {
+    const std::string_view name = option.name;
+    if (name == "--json") {
+        command.json = true;
+    } else if (name == "--no-initial") {
+        command.watch.initial = false;
+    } else if (name == "--board") {
+        command.board = static_cast<std::uint32_t>(numberOf(option, value));
+    } else if (name == "--changes") {
+        command.watch.changes = numberOf(option, value);
+    } else if (name == "--count") {
+        command.pulse.count = numberOf(option, value);
+    } else if (name == "--interval") {
+        command.watch.interval = durationOf(option, value);
+    } else if (name == "--for") {
+        command.watch.duration = durationOf(option, value);
+    } else if (name == "--timeout") {
+        command.timeout = durationOf(option, value);
+    } else if (name == "--width") {
+        command.pulse.width = durationOf(option, value);
+    } else if (name == "--period") {
+        command.pulse.period = durationOf(option, value);
+    } else if (name == "--edge") {
+        command.watch.edges = edgeFilterOf(value);
+    } else if (name == "--format") {
+        checkChangeTemplate(value);
+        command.watch.format = value;
+    }
+}
+
 std::string quotedText(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-bool isLineWord(const std::string& word) {
-    std::string upper = word;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper == "IN" || upper == "LVTTL";
-}
-
-// "IN" "3" as "IN 3": the window's names, typed without quotes.
-std::vector<std::string> joinLineWords(const std::vector<std::string>& operands) {
-    std::vector<std::string> joined;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        if (isLineWord(operands[i]) && i + 1 < operands.size()) {
-            joined.push_back(operands[i] + " " + operands[i + 1]);
-            ++i;
-        } else {
-            joined.push_back(operands[i]);
-        }
-    }
-    return joined;
 }
 
 std::vector<Line> namedLines(const std::vector<std::string>& operands) {
@@ -104,27 +164,38 @@ std::pair<std::string_view, std::string_view> assignment(std::string_view operan
     return {operand.substr(0, equals), operand.substr(equals + 1)};
 }
 
-std::vector<LineSetting> lineSettings(const std::vector<std::string>& operands) {
+LineLevel levelOf(const Line& line, std::string_view value) {
+    return parseLevel(value, "the level of " + lineName(line)) ? LineLevel::High : LineLevel::Low;
+}
+
+void refuseIsolatedInput(const Line& line, std::string_view command) {
+    if (line.kind != Line::Kind::Lvttl) {
+        throw UsageError(lineName(line) + " is an isolated input, which cannot be driven: " +
+                         std::string(command) + " drives the LVTTL lines, LVTTL 0 to LVTTL 3");
+    }
+}
+
+// set's settings, or wait's conditions, which may name any line.
+std::vector<LineSetting> lineSettings(const std::vector<std::string>& operands, Kind kind) {
+    const bool driven = kind == Kind::Set;
+    const char* command = driven ? "set" : "wait";
     if (operands.empty()) {
-        throw UsageError("set needs at least one LINE=1 or LINE=0, such as LVTTL0=1");
+        throw UsageError(std::string(command) + " needs at least one LINE=1 or LINE=0, such as " +
+                         (driven ? "LVTTL0=1" : "IN3=1"));
     }
     std::vector<LineSetting> settings;
     for (const std::string& operand : operands) {
-        const auto [name, value] = assignment(operand, "set", "LINE=1 or LINE=0");
+        const auto [name, value] = assignment(operand, command, "LINE=1 or LINE=0");
         const Line line = parseLine(name);
-        if (line.kind != Line::Kind::Lvttl) {
-            throw UsageError(lineName(line) +
-                             " is an isolated input, which cannot be driven: set drives the "
-                             "LVTTL lines, LVTTL 0 to LVTTL 3");
+        if (driven) {
+            refuseIsolatedInput(line, command);
         }
-        if (value != "1" && value != "0") {
-            throw UsageError(lineName(line) + " can be set to 1 or 0, not " + quotedText(value));
-        }
+        const LineLevel level = levelOf(line, value);
         if (std::any_of(settings.begin(), settings.end(),
                         [&](const LineSetting& earlier) { return earlier.line == line; })) {
             throw UsageError(lineName(line) + " is given twice");
         }
-        settings.push_back({line, value == "1" ? LineLevel::High : LineLevel::Low});
+        settings.push_back({line, level});
     }
     return settings;
 }
@@ -139,15 +210,17 @@ std::array<bool, LvttlGroupCount> groupDirections(const std::vector<std::string>
                              ": the groups are 0 and 1");
         }
         const std::size_t index = group == "0" ? 0 : 1;
-        if (direction != "in" && direction != "out") {
-            throw UsageError("group " + std::string(group) + " can be in or out, not " +
-                             quotedText(direction));
+        std::string error;
+        const std::optional<Direction> chosen =
+            directionArgument(direction, "the direction of group " + std::string(group), error);
+        if (!chosen) {
+            throw UsageError(error);
         }
         if (given[index]) {
             throw UsageError("group " + std::string(group) + " is given twice");
         }
         given[index] = true;
-        output[index] = direction == "out";
+        output[index] = *chosen == Direction::Output;
     }
     if (!given[0] || !given[1]) {
         throw UsageError("direction needs both groups: the direction register cannot be read "
@@ -157,18 +230,44 @@ std::array<bool, LvttlGroupCount> groupDirections(const std::vector<std::string>
     return output;
 }
 
+// A recording's file and the lines to record.
+void recording(const std::vector<std::string>& operands, IoCommand& command) {
+    if (operands.empty()) {
+        throw UsageError("record needs the file to write, such as run.vcd or run.csv");
+    }
+    command.file = operands.front();
+    command.lines = namedLines(joinSplitLineNames({operands.begin() + 1, operands.end()}));
+}
+
+void pulsed(const std::vector<std::string>& words, IoCommand& command) {
+    if (words.size() != 1) {
+        throw UsageError("pulse takes one LVTTL line, such as LVTTL0");
+    }
+    const Line line = parseLine(words.front());
+    refuseIsolatedInput(line, "pulse");
+    command.lines = {line};
+    const PulseOptions& pulse = command.pulse;
+    if (pulse.width == Duration{}) {
+        throw UsageError("pulse needs --width, such as --width 10ms");
+    }
+    if (pulse.count > 1 && pulse.period && *pulse.period <= pulse.width) {
+        throw UsageError("--period must be longer than --width, so that the line is back "
+                         "before the next pulse");
+    }
+}
+
 } // namespace
 
 IoCommand parseArguments(const std::vector<std::string>& args) {
     IoCommand command;
     std::string_view commandName;
     std::vector<std::string> operands;
-    std::vector<std::string_view> watchOptions;
+    std::vector<const OptionRule*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help" || arg == "--version") {
             IoCommand asked;
-            asked.kind = arg == "--version" ? IoCommand::Kind::Version : IoCommand::Kind::Help;
+            asked.kind = arg == "--version" ? Kind::Version : Kind::Help;
             return asked;
         }
         if (arg.size() < 2 || arg[0] != '-') {
@@ -181,44 +280,34 @@ IoCommand parseArguments(const std::vector<std::string>& args) {
         }
         const auto equals = arg.find('=');
         const std::string option = arg.substr(0, equals);
-        if (option == "--json") {
-            if (equals != std::string::npos) {
-                throw UsageError("--json takes no value");
-            }
-            command.json = true;
-            continue;
-        }
         const auto* known =
-            std::find_if(std::begin(NumberOptions), std::end(NumberOptions),
-                         [&](const NumberOption& number) { return number.name == option; });
-        if (known == std::end(NumberOptions)) {
+            std::find_if(std::begin(Options), std::end(Options),
+                         [&](const OptionRule& rule) { return rule.name == option; });
+        if (known == std::end(Options)) {
             throw UsageError("unknown option " + quotedText(option));
         }
         std::string value;
-        if (equals != std::string::npos) {
+        if (known->takes == Takes::Nothing) {
+            if (equals != std::string::npos) {
+                throw UsageError(option + " takes no value");
+            }
+        } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            throw UsageError(option + " needs a number");
+            throw UsageError(option + (known->takes == Takes::Number     ? " needs a number"
+                                       : known->takes == Takes::Duration ? " needs a duration, "
+                                                                           "such as 10ms"
+                                                                         : " needs a value"));
         }
-        const std::uint64_t number = numberOf(*known, value);
-        if (known->watchOnly) {
-            watchOptions.push_back(known->name);
-        }
-        if (known->name == "--board") {
-            command.board = static_cast<std::uint32_t>(number);
-        } else if (known->name == "--interval") {
-            command.watch.interval = std::chrono::milliseconds(number);
-        } else if (known->name == "--for") {
-            command.watch.duration = std::chrono::seconds(number);
-        } else {
-            command.watch.changes = number;
-        }
+        take(*known, value, command);
+        given.push_back(known);
     }
 
     if (commandName.empty()) {
-        throw UsageError("no command given: info, get, set, direction or watch");
+        throw UsageError(
+            "no command given: info, get, set, direction, watch, wait, record, pulse or lines");
     }
     const auto* found =
         std::find_if(std::begin(Commands), std::end(Commands),
@@ -227,32 +316,41 @@ IoCommand parseArguments(const std::vector<std::string>& args) {
         throw UsageError("unknown command " + quotedText(commandName));
     }
     command.kind = found->kind;
-    if (command.kind != IoCommand::Kind::Watch && !watchOptions.empty()) {
-        throw UsageError(std::string(watchOptions.front()) + " is for watch only");
-    }
-    if (command.watch.duration && command.watch.changes) {
-        throw UsageError("watch takes --for or --changes, not both");
+    const auto misplaced = std::find_if(given.begin(), given.end(), [&](const OptionRule* option) {
+        return (option->commands & commandBit(command.kind)) == 0;
+    });
+    if (misplaced != given.end()) {
+        throw UsageError(std::string((*misplaced)->name) + " is for " +
+                         std::string((*misplaced)->commandNames) + " only");
     }
 
-    const std::vector<std::string> words = joinLineWords(operands);
+    const std::vector<std::string> words = joinSplitLineNames(operands);
     switch (command.kind) {
-    case IoCommand::Kind::Info:
+    case Kind::Info:
         if (!words.empty()) {
             throw UsageError("info takes no arguments, not " + quotedText(words.front()));
         }
         break;
-    case IoCommand::Kind::Get:
-    case IoCommand::Kind::Watch:
+    case Kind::Get:
+    case Kind::Watch:
+    case Kind::Lines:
         command.lines = namedLines(words);
         break;
-    case IoCommand::Kind::Set:
-        command.settings = lineSettings(words);
+    case Kind::Set:
+    case Kind::Wait:
+        command.settings = lineSettings(words, command.kind);
         break;
-    case IoCommand::Kind::Direction:
+    case Kind::Direction:
         command.groupOutput = groupDirections(words);
         break;
-    case IoCommand::Kind::Help:
-    case IoCommand::Kind::Version:
+    case Kind::Record:
+        recording(operands, command);
+        break;
+    case Kind::Pulse:
+        pulsed(words, command);
+        break;
+    case Kind::Help:
+    case Kind::Version:
         break;
     }
     return command;

@@ -6,6 +6,7 @@
 #include "bound_library.h"
 #include "checked_driver.h"
 #include "driver.h"
+#include "read_back.h"
 #include "watch_clock.h"
 
 #include <functional>
@@ -28,10 +29,22 @@ struct ToolEnvironment {
     BoardTrouble boardTrouble = {};
     // Held around each command that changes the board; none where nothing else can change it.
     std::function<std::unique_ptr<BoardWriteLock>()> lockForWrite = {};
+    // Whether the reader of out has gone away; asked before each poll of watch.
+    std::function<bool()> outputGone = [] {
+        return false;
+    };
+    // The direction last written to a board, where the driver can tell it; asked by lines,
+    // and by set and pulse to say how to fix a line that does not read what was driven.
+    LvttlDirectionQuery lvttlDirection = [](std::uint32_t) {
+        return std::optional<std::uint8_t>{};
+    };
 };
 
+// wait's status when its conditions did not hold by the timeout, or Ctrl-C stopped it first.
+inline constexpr int ExitNotMet = 3;
+
 // args excludes the program's name. Returns the exit status: 0 done, 1 failed at run time,
-// 2 a usage error, with nothing written to the board.
+// 2 a usage error, with nothing written to the board, ExitNotMet for a wait not met.
 int runTool(const std::vector<std::string>& args, const ToolEnvironment& environment);
 
 } // namespace tarvel::io

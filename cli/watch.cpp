@@ -6,54 +6,66 @@
 
 namespace tarvel::io {
 
+namespace {
+
+bool reported(Edge edge, const WatchOptions& options) {
+    switch (edge) {
+    case Edge::Initial:
+        return options.initial;
+    case Edge::Rising:
+        return options.edges != EdgeFilter::Falling;
+    case Edge::Falling:
+        return options.edges != EdgeFilter::Rising;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string_view edgeName(Edge edge) {
+    switch (edge) {
+    case Edge::Initial:
+        return "initial";
+    case Edge::Rising:
+        return "rising";
+    case Edge::Falling:
+        return "falling";
+    }
+    return "";
+}
+
 WatchSummary watchLines(const Driver& driver, std::uint32_t board, const std::vector<Line>& lines,
                         const WatchOptions& options, WatchClock& clock,
-                        const std::function<void(const std::vector<LineChange>&)>& report) {
-    using Time = std::chrono::steady_clock::time_point;
-    const auto interval = std::chrono::duration_cast<Time::duration>(options.interval);
-    clock.begin();
-    const Time start = clock.now();
-    std::optional<Time> end;
-    if (options.duration) {
-        end = start + *options.duration;
-    }
+                        const std::function<void(const std::vector<LineChange>&)>& report,
+                        const std::function<bool()>& wanted) {
+    PollSchedule schedule(clock, options.interval, options.duration);
     std::optional<std::uint64_t> changesLeft = options.changes;
-
-    WatchSummary summary;
     std::vector<bool> values;
-    Time due = start;
-    for (;;) {
-        if (end && due >= *end) {
-            clock.waitUntil(*end);
-            break;
-        }
-        if (summary.polls > 0 && !clock.waitUntil(due)) {
-            break;
-        }
-        const Time polledAt = clock.now();
-        ++summary.polls;
-        if (polledAt - due > interval) {
-            ++summary.late;
-        }
+    while (wanted() && schedule.next()) {
         const PanelState registers = readLineRegisters(driver, board, lines);
-
         const bool first = values.empty();
         std::vector<LineChange> changes;
         std::optional<std::chrono::system_clock::time_point> wallTime;
         bool enough = false;
         for (std::size_t i = 0; i < lines.size() && !enough; ++i) {
             const bool value = lineValue(registers, lines[i]);
+            Edge edge = Edge::Initial;
             if (first) {
                 values.push_back(value);
             } else if (value == values[i]) {
                 continue;
+            } else {
+                edge = value ? Edge::Rising : Edge::Falling;
             }
             values[i] = value;
+            if (!reported(edge, options)) {
+                continue;
+            }
             if (!wallTime) {
                 wallTime = clock.wallNow();
             }
-            changes.push_back({lines[i], value, polledAt - start, *wallTime});
-            if (!first && changesLeft && --*changesLeft == 0) {
+            changes.push_back({lines[i], value, schedule.elapsed(), *wallTime, edge});
+            if (edge != Edge::Initial && changesLeft && --*changesLeft == 0) {
                 enough = true;
             }
         }
@@ -63,16 +75,8 @@ WatchSummary watchLines(const Driver& driver, std::uint32_t board, const std::ve
         if (enough) {
             break;
         }
-
-        // Times due that this poll has already passed by more than an interval could only be
-        // polled late, and in a burst that reads the same values again: they are passed over
-        // and counted late. One passed by less is polled at once, still on time.
-        for (due += interval; polledAt - due > interval && (!end || due < *end); due += interval) {
-            ++summary.polls;
-            ++summary.late;
-        }
     }
-    return summary;
+    return schedule.summary();
 }
 
 } // namespace tarvel::io

@@ -35,10 +35,12 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev
 
 # What the tests need besides: Ninja, which the presets build with, GoogleTest, a virtual
 # display and pointer events for it, the static checks, groff to check the manual pages, an X
-# client library for Python to ping the window as a window manager does, and strace to make the
-# state file's system calls fail.
+# client library for Python to ping the window as a window manager does, strace to make the
+# state file's system calls fail, and sigrok-cli and GTKWave to read the recordings of
+# tarvel-io record.
 TEST_PACKAGES=(ninja-build googletest libgtest-dev xvfb xdotool libxcb1-dev
-    clang-format clang-tidy cppcheck python3 desktop-file-utils groff-base python3-xlib strace)
+    clang-format clang-tidy cppcheck python3 desktop-file-utils groff-base python3-xlib strace
+    sigrok-cli gtkwave)
 
 # The screen-reader test: the accessibility bus and its registry, a session bus of its own to
 # find them through, and the AT-SPI client library for Python that Orca reads the bus with.

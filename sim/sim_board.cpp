@@ -2,13 +2,28 @@
 
 #include "registers.h"
 
+#include <type_traits>
+
 namespace tarvel::sim {
 
 namespace {
 bool boardPresent(const SimState& state, std::uint32_t card) {
-    return card == 0 && state.boardCount > 0;
+    return card < state.boardCount && card < MaxSimulatedBoards;
 }
 } // namespace
+
+void applyOutsideLevel(SimState& state, const Line& line, bool high) {
+    const auto set = [&](auto& word, unsigned bit) {
+        using Word = std::remove_reference_t<decltype(word)>;
+        const auto mask = static_cast<Word>(1u << bit);
+        word = static_cast<Word>(high ? word | mask : word & ~mask);
+    };
+    if (line.kind == Line::Kind::IsoInput) {
+        set(state.isoInputs, static_cast<unsigned>(line.number));
+    } else {
+        set(state.lvttlOutside, static_cast<unsigned>(LvttlLineBit[line.number]));
+    }
+}
 
 std::uint8_t lvttlLevels(const SimState& state) {
     auto levels = static_cast<std::uint8_t>(state.lvttlData & LvttlUnusedBits);

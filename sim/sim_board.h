@@ -1,10 +1,16 @@
-// The simulated board's state and its register rules, as plain values.
+// The simulated boards' state and their register rules, as plain values.
 #pragma once
+
+#include "line_grammar.h"
 
 #include <cstdint>
 
 namespace tarvel::sim {
 
+// How many boards the simulated driver can report, each with lines of its own.
+inline constexpr std::uint32_t MaxSimulatedBoards = 16;
+
+// One board as a program sees it: how many boards the driver reports, and this board's lines.
 struct SimState {
     std::uint32_t boardCount = 1;
     std::uint16_t isoInputs = 0;   // levels applied to IN 0 to IN 15
@@ -14,14 +20,20 @@ struct SimState {
     friend bool operator==(const SimState&, const SimState&) = default;
 };
 
+// Sets the level applied to line from outside: an isolated input's level, or the outside level
+// of an LVTTL line, which the board reads while the line's group is set as input.
+void applyOutsideLevel(SimState& state, const Line& line, bool high);
+
 // What the LVTTL data register reads: for a group set as output the data last written, for a
 // group set as input the outside levels, and the bits of no line as last written.
 std::uint8_t lvttlLevels(const SimState& state);
 
-// Board 0 answers while at least one board is counted; every other board and offset reads 0.
+// What register offset of board card reads, state being that board's: a board the driver
+// counts answers, every other board and offset reads 0.
 std::uint32_t readRegister(const SimState& state, std::uint32_t card, std::uint32_t offset);
 
-// Writes to the data and direction registers of board 0; every other write is ignored.
+// Writes to the data and direction registers of board card, state being that board's, when the
+// driver counts it; every other write is ignored.
 void writeRegister(SimState& state, std::uint32_t card, std::uint32_t offset, std::uint32_t value);
 
 // The state's line registers packed into one word, the one field the state file keeps them in.

@@ -4,6 +4,7 @@
 
 #include "sim_board.h"
 #include "simulated_board_status.h"
+#include "stand_in_queries.h"
 #include "state_file.h"
 #include "trace_file.h"
 
@@ -43,18 +44,20 @@ void say(const std::string& text) {
 // error.
 class Board {
 public:
-    // Gives the state to answer from, after change, if any, was made to it.
-    SimState use(const std::function<void(SimState&)>& change) {
+    // Gives the state of board card to answer from, after change, if any, was made to it.
+    SimState use(const std::function<void(SimState&)>& change, std::uint32_t card) {
         const std::lock_guard held(oneCallAtATime_);
         if (!file_ && (status_ != SimulatedBoardStatus::Private ||
                        Clock::now() - lookedAt_ >= LookAgainEvery)) {
             lookAgain();
         }
         if (!file_) {
+            SimState lines = boardView(lastRead_, card);
             if (change) {
-                change(lastRead_);
+                change(lines);
+                storeBoardLines(lastRead_, card, lines);
             }
-            return lastRead_;
+            return lines;
         }
         // Once the lock is known to be held, a call waits for it briefly rather than wait again.
         file_->waitAtMost(status_ == SimulatedBoardStatus::Shared ? tarvel::sim::DriverCallWait
@@ -62,12 +65,14 @@ public:
         const bool lookingAgain = status_ == SimulatedBoardStatus::Private;
         try {
             if (change) {
-                file_->updateLines([&](SimState& state) {
-                    change(state);
-                    lastRead_ = state;
-                });
+                file_->updateLines(
+                    [&](SimState& state) {
+                        change(state);
+                        remember(state, card);
+                    },
+                    card);
             } else {
-                lastRead_ = file_->load();
+                remember(file_->load(card), card);
             }
             if (status_ != SimulatedBoardStatus::Shared) {
                 say(status_ == SimulatedBoardStatus::Held
@@ -81,7 +86,7 @@ public:
         } catch (const tarvel::sim::StateFileHeld& error) {
             if (lookingAgain) {
                 file_.reset(); // still private; the file is looked at again in a second
-                return lastRead_;
+                return boardView(lastRead_, card);
             }
             if (status_ != SimulatedBoardStatus::Held) {
                 say(std::string(error.what()) + "; answering from the state last read");
@@ -92,7 +97,18 @@ public:
             file_.reset();
             goPrivate(error.what());
         }
-        return lastRead_;
+        return boardView(lastRead_, card);
+    }
+
+    // The direction last written to board card, as the state file has it; none when the file
+    // is not in use, being held or given up, and so cannot tell what another program wrote.
+    std::optional<std::uint8_t> lvttlDirection(std::uint32_t card) {
+        const SimState lines = use({}, card);
+        const std::lock_guard held(oneCallAtATime_);
+        if (status_ != SimulatedBoardStatus::Shared || card >= lines.boardCount) {
+            return std::nullopt;
+        }
+        return lines.lvttlDir;
     }
 
     SimulatedBoardStatus status(std::string& reason) {
@@ -122,16 +138,22 @@ private:
     void goPrivate(const std::string& why) {
         if (status_ != SimulatedBoardStatus::Private) {
             say(why + "; using a private simulated board");
-            lastRead_ = SimState{};
+            lastRead_ = tarvel::sim::StoredState{};
         }
         status_ = SimulatedBoardStatus::Private;
         reason_ = why;
     }
 
+    void remember(const SimState& state, std::uint32_t card) {
+        lastRead_.boardCount = state.boardCount;
+        storeBoardLines(lastRead_, card, state);
+    }
+
     std::mutex oneCallAtATime_;
     std::filesystem::path path_;
     std::optional<SharedState> file_;
-    SimState lastRead_; // the file's state as last read, or the private board
+    // The file's state as last read, board by board, or the private board.
+    tarvel::sim::StoredState lastRead_;
     SimulatedBoardStatus status_ = SimulatedBoardStatus::Shared;
     std::string reason_;
     Clock::time_point lookedAt_;
@@ -178,9 +200,9 @@ template <typename... Numbers> void trace(const char* format, Numbers... numbers
 
 // No exception may unwind into the caller, which knows nothing of C++: should even a private
 // board be out of reach, a read gives 0 and a write does nothing.
-template <typename Answer> std::uint32_t readOrZero(Answer answer) noexcept {
+template <typename Answer> std::uint32_t readOrZero(std::uint32_t card, Answer answer) noexcept {
     try {
-        return answer(board().use({}));
+        return answer(board().use({}, card));
     } catch (...) {
         return 0;
     }
@@ -191,13 +213,14 @@ template <typename Answer> std::uint32_t readOrZero(Answer answer) noexcept {
 extern "C" {
 
 ZELTIX_API std::uint32_t ZELTIX_CALL GetNumCards() {
-    const std::uint32_t cards = readOrZero([](const SimState& state) { return state.boardCount; });
+    const std::uint32_t cards =
+        readOrZero(0, [](const SimState& state) { return state.boardCount; });
     trace("GetNumCards() = %" PRIu32 "\n", cards);
     return cards;
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value = readOrZero([=](const SimState& state) {
+    const std::uint32_t value = readOrZero(card, [=](const SimState& state) {
         return tarvel::sim::readRegister(state, card, offset) & 0xFFFFu;
     });
     trace("RelInPort(%" PRIu32 ", %" PRIu32 ") = 0x%04" PRIX32 "\n", card, offset, value);
@@ -205,7 +228,7 @@ ZELTIX_API std::uint32_t ZELTIX_CALL RelInPort(std::uint32_t card, std::uint32_t
 }
 
 ZELTIX_API std::uint32_t ZELTIX_CALL RelInPortB(std::uint32_t card, std::uint32_t offset) {
-    const std::uint32_t value = readOrZero([=](const SimState& state) {
+    const std::uint32_t value = readOrZero(card, [=](const SimState& state) {
         return tarvel::sim::readRegister(state, card, offset) & 0xFFu;
     });
     trace("RelInPortB(%" PRIu32 ", %" PRIu32 ") = 0x%02" PRIX32 "\n", card, offset, value);
@@ -217,7 +240,7 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
     trace("RelOutPortB(%" PRIu32 ", %" PRIu32 ", 0x%02" PRIX32 ")\n", card, offset, value);
     try {
         board().use(
-            [&](SimState& lines) { tarvel::sim::writeRegister(lines, card, offset, value); });
+            [&](SimState& lines) { tarvel::sim::writeRegister(lines, card, offset, value); }, card);
     } catch (...) {
         // As for a read: the write is lost rather than the caller.
     }
@@ -243,5 +266,20 @@ ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedBoardStatus(char* reason, st
     } catch (...) {
         return static_cast<std::uint32_t>(SimulatedBoardStatus::Private);
     }
+}
+
+// The stand-in's own as well (stand_in_queries.h): the direction last written to board card,
+// which the board never gives back; unknown while the state file is not in use.
+ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedLvttlDirection(std::uint32_t card) {
+    std::uint32_t direction = tarvel::DirectionUnknown;
+    try {
+        if (const std::optional<std::uint8_t> written = board().lvttlDirection(card)) {
+            direction = *written;
+        }
+    } catch (...) {
+        // Unknown, as it cannot be told.
+    }
+    trace("ZeltixSimulatedLvttlDirection(%" PRIu32 ") = 0x%02" PRIX32 "\n", card, direction);
+    return direction;
 }
 }

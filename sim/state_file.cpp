@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace tarvel::sim {
@@ -44,7 +47,13 @@ void readChecked(StateFileHandle& file, const std::filesystem::path& path, std::
         writeInitialState(read.data());
         file.write(0, read.data(), StateFileSize);
     } else if (got != StateFileSize) {
-        throw MayBeAWriteInProgress(refusal(path, wrongSize(file.size())));
+        const std::uint64_t size = file.size();
+        // A state file of another layout is so for good; any other size may be a write in
+        // progress.
+        if (ofAnotherLayout(read.data(), got)) {
+            throw refusal(path, sizeProblem(read.data(), got, size));
+        }
+        throw MayBeAWriteInProgress(refusal(path, wrongSize(size)));
     }
     std::copy_n(read.begin(), StateFileSize, bytes);
     if (const std::string problem = formatProblem(bytes); !problem.empty()) {
@@ -62,7 +71,7 @@ StateFileHeld::StateFileHeld(const std::filesystem::path& path)
 struct SharedState::Backing {
     std::filesystem::path path;
     std::unique_ptr<StateFileHandle> file; // none for a private board
-    SimState privateBoard;
+    StoredState privateBoard;
     std::chrono::milliseconds wait{};
     StateFileOpener opener;
 };
@@ -98,7 +107,7 @@ void SharedState::waitAtMost(std::chrono::milliseconds wait) {
     backing_->wait = wait;
 }
 
-void SharedState::access(bool writing, const std::function<void(SimState&)>& work) const {
+void SharedState::access(bool writing, const std::function<void(StoredState&)>& work) const {
     Backing& backing = *backing_;
     if (backing.file == nullptr) {
         work(backing.privateBoard);
@@ -130,7 +139,7 @@ void SharedState::access(bool writing, const std::function<void(SimState&)>& wor
             try {
                 alignas(8) std::byte bytes[StateFileSize];
                 readChecked(*backing.file, backing.path, bytes);
-                SimState state = decodeState(bytes);
+                StoredState state = decodeState(bytes);
                 work(state);
                 if (writing) {
                     encodeState(state, bytes);
@@ -162,26 +171,30 @@ void SharedState::access(bool writing, const std::function<void(SimState&)>& wor
     }
 }
 
-SimState SharedState::load() const {
+SimState SharedState::load(std::uint32_t board) const {
     SimState loaded;
-    access(false, [&](const SimState& state) { loaded = state; });
+    access(false, [&](const StoredState& state) { loaded = boardView(state, board); });
     return loaded;
 }
 
 void SharedState::storeBoardCount(std::uint32_t count) {
-    access(true, [&](SimState& state) { state.boardCount = count; });
+    if (count > MaxSimulatedBoards) {
+        throw std::invalid_argument("the simulated driver reports at most " +
+                                    std::to_string(MaxSimulatedBoards) + " boards");
+    }
+    access(true, [&](StoredState& state) { state.boardCount = count; });
 }
 
-void SharedState::updateLines(const std::function<void(SimState&)>& change) {
-    access(true, [&](SimState& state) {
-        const std::uint32_t boardCount = state.boardCount;
-        change(state);
-        state.boardCount = boardCount;
+void SharedState::updateLines(const std::function<void(SimState&)>& change, std::uint32_t board) {
+    access(true, [&](StoredState& state) {
+        SimState view = boardView(state, board);
+        change(view);
+        storeBoardLines(state, board, view);
     });
 }
 
 void SharedState::reset() {
-    access(true, [](SimState& state) { state = SimState{}; });
+    access(true, [](StoredState& state) { state = StoredState{}; });
 }
 
 } // namespace tarvel::sim

@@ -79,11 +79,17 @@ public:
     // the wait is over; only what is still wrong then is a verdict on the file. Each throws
     // StateFileHeld or StateFileError, having written nothing, when the file cannot be used.
     // One thread at a time.
-    SimState load() const;
+    //
+    // Each board, 0 to MaxSimulatedBoards - 1, has lines of its own; one past them has every
+    // line 0 and keeps nothing written to it.
+    SimState load(std::uint32_t board = 0) const;
+    // count is at most MaxSimulatedBoards. The lines of a board no longer counted are kept.
     void storeBoardCount(std::uint32_t count);
-    // Applies change to the line registers as one step that no other process's use of the file
-    // comes between. change sees the whole state; what it does to the board count is dropped.
-    void updateLines(const std::function<void(SimState&)>& change);
+    // Applies change to board board's line registers as one step that no other process's use of
+    // the file comes between. change sees the board's whole state; what it does to the board
+    // count is dropped.
+    void updateLines(const std::function<void(SimState&)>& change, std::uint32_t board = 0);
+    // One board, every board's lines 0.
     void reset();
 
 private:
@@ -91,7 +97,7 @@ private:
     explicit SharedState(std::unique_ptr<Backing> backing);
     // Runs work on the state under the file's lock, shared unless writing, and stores what work
     // left when writing.
-    void access(bool writing, const std::function<void(SimState&)>& work) const;
+    void access(bool writing, const std::function<void(StoredState&)>& work) const;
 
     std::unique_ptr<Backing> backing_;
 };

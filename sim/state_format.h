@@ -1,18 +1,21 @@
-// The simulated board's state file as bytes: a 32-byte file that every process using the board
-// reads and writes (the panel through the stand-in library, and zeltix-sim), and the checks
-// and messages for a file that is not one.
+// The simulated boards' state file as bytes: a file that every process using the boards reads
+// and writes (the panel through the stand-in library, and zeltix-sim), and the checks and
+// messages for a file that is not one.
 //
-// Layout, little-endian as the machine stores it:
+// Layout 2, little-endian as the machine stores it:
 //   0  "ZELTXSIM"            magic
-//   8  u32 version (1)
+//   8  u32 version (2)
 //  12  u32 reserved (0)
-//  16  u64 lines            isolated inputs, LVTTL outside levels, data and direction
-//  24  u32 board count
-//  28  u32 reserved (0)
+//  16  u32 board count      0 to MaxSimulatedBoards
+//  20  u32 reserved (0)
+//  24  u64 lines[16]        board n's at 24 + 8n: isolated inputs, LVTTL outside levels, data
+//                           and direction, as packLines packs them
+// Layout 1 was 32 bytes with the lines of board 0 alone; a file of it is refused, and says so.
 #pragma once
 
 #include "sim_board.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,10 +24,23 @@
 
 namespace tarvel::sim {
 
-inline constexpr std::size_t StateFileSize = 32;
-// Where the state proper begins: the lines, the board count and the reserved word after it,
-// all a write ever changes.
+inline constexpr std::size_t StateFileSize = 24 + 8 * MaxSimulatedBoards;
+// Where the state proper begins: the board count, the reserved word after it and every board's
+// lines, all a write ever changes.
 inline constexpr std::size_t StateAt = 16;
+
+// What a state file holds: the board count and the lines of every board it has room for.
+struct StoredState {
+    std::uint32_t boardCount = 1;
+    std::array<std::uint64_t, MaxSimulatedBoards> lines{}; // packed, as packLines packs them
+    friend bool operator==(const StoredState&, const StoredState&) = default;
+};
+
+// Board board as a program sees it; a board past those stored has every line 0.
+SimState boardView(const StoredState& stored, std::uint32_t board);
+// Stores the lines of view as board board's; those of a board past the stored are dropped. The
+// board count is left as it is.
+void storeBoardLines(StoredState& stored, std::uint32_t board, const SimState& view);
 
 // A state file that is unsafe or not ours; what() says why, naming the file.
 class StateFileError : public std::runtime_error {
@@ -37,10 +53,17 @@ void writeInitialState(std::byte* bytes);
 
 // Empty when bytes hold a state this version understands; otherwise what is wrong.
 std::string formatProblem(const std::byte* bytes);
+// Whether the count bytes read of a file of the wrong size begin a state file of another
+// layout.
+bool ofAnotherLayout(const std::byte* bytes, std::size_t count);
+
+// For a file size bytes long, not StateFileSize, of which count bytes were read into bytes:
+// what is wrong. A state file of another layout is told as such, any other file by its size.
+std::string sizeProblem(const std::byte* bytes, std::size_t count, std::uint64_t size);
 
 // The state that bytes, already checked, hold; and the same stored back, from StateAt on.
-SimState decodeState(const std::byte* bytes);
-void encodeState(const SimState& state, std::byte* bytes);
+StoredState decodeState(const std::byte* bytes);
+void encodeState(const StoredState& state, std::byte* bytes);
 
 // The path in double quotes, for messages.
 std::string quoted(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 // zeltix-sim: shows and steers the simulated board behind the stand-in ZELTIX library.
 #include "command_line.h"
+#include "deadline_clock.h"
 #include "sim_cli.h"
 
 #include <cstdio>
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
     // out, which must still end in a message and a failure rather than an abort.
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        return tarvel::sim::runSimTool(args, std::cout, std::cerr);
+        tarvel::SystemDeadlineClock clock;
+        return tarvel::sim::runSimTool(args, std::cout, std::cerr, clock);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zeltix-sim: %s\n", error.what());
     } catch (...) {

@@ -4,19 +4,55 @@
 #include "fake_watch_clock.h"
 #include "registers.h"
 #include "run_tool.h"
+#include "watch.h"
 
 #include "fake_board.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace tarvel::io {
+
+inline void PrintTo(const LineChange& change, std::ostream* out) {
+    *out << lineName(change.line) << '=' << change.value << ' ' << edgeName(change.edge) << " at "
+         << change.elapsed.count() << " ns";
+}
+
+// The local time zone, as a POSIX TZ string such as "EST5", for as long as it lives.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* was = std::getenv("TZ")) {
+            was_ = was;
+        }
+        set(zone);
+    }
+    ~ScopedTimeZone() { set(was_ ? was_->c_str() : ""); }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    static void set(const char* zone) {
+#ifdef _WIN32
+        _putenv_s("TZ", zone);
+        _tzset();
+#else
+        setenv("TZ", zone, 1);
+        tzset();
+#endif
+    }
+    std::optional<std::string> was_;
+};
 
 struct ToolRun {
     int status = -1;
@@ -36,9 +72,17 @@ protected:
     // With standard output going to out; the result's out stays empty.
     ToolRun runWith(const std::vector<std::string>& args, std::ostream& out) {
         std::ostringstream err;
-        const ToolEnvironment environment{
-            board_.driver(), [this] { return library_; }, clock_, out, err, trouble_,
-            lockForWrite_};
+        const ToolEnvironment environment{board_.driver(),
+                                          [this] { return library_; },
+                                          clock_,
+                                          out,
+                                          err,
+                                          trouble_,
+                                          lockForWrite_,
+                                          outputGone_,
+                                          [this](std::uint32_t) {
+                                              return direction_;
+                                          }};
         const int status = runTool(args, environment);
         return {status, {}, err.str()};
     }
@@ -59,7 +103,12 @@ protected:
     }
 
     testing::FakeBoard board_;
+    std::function<bool()> outputGone_ = [] {
+        return false;
+    };
     FakeWatchClock clock_;
+    // The direction the driver tells, if any.
+    std::optional<std::uint8_t> direction_;
     BoundLibrary library_{"/opt/maker/lib/libZELTIX.so", false};
     BoardTrouble trouble_;
     std::function<std::unique_ptr<BoardWriteLock>()> lockForWrite_;

@@ -82,6 +82,60 @@ const ParseCase ParseCases[] = {
                  c.watch.interval = 60000ms;
                  c.watch.changes = 5;
              })},
+    {"WatchWithUnitsEdgesAndATemplate",
+     {"watch", "IN3", "--interval", "500us", "--for", "1.5s", "--changes", "2", "--edge", "falling",
+      "--no-initial", "--format", "{line} {edge}"},
+     command(IoCommand::Kind::Watch,
+             [](IoCommand& c) {
+                 c.lines = {In(3)};
+                 c.watch.interval = 500us;
+                 c.watch.duration = 1500ms;
+                 c.watch.changes = 2;
+                 c.watch.edges = EdgeFilter::Falling;
+                 c.watch.initial = false;
+                 c.watch.format = "{line} {edge}";
+             })},
+    {"WaitForLinesOfBothKinds",
+     {"wait", "IN 3=1", "lvttl0=0", "--timeout", "200ms", "--interval", "2ms"},
+     command(IoCommand::Kind::Wait,
+             [](IoCommand& c) {
+                 c.settings = {{In(3), LineLevel::High}, {Lvttl(0), LineLevel::Low}};
+                 c.timeout = 200ms;
+                 c.watch.interval = 2ms;
+             })},
+    {"WaitTimeoutInBareSeconds",
+     {"wait", "IN", "0=0", "--timeout=2"},
+     command(IoCommand::Kind::Wait,
+             [](IoCommand& c) {
+                 c.settings = {{In(0), LineLevel::Low}};
+                 c.timeout = 2s;
+             })},
+    // The words both tools take, in any case.
+    {"LinesInTheSharedGrammar",
+     {"get", "IN3", "in_4", "In 5", "LVTTL_0", "lvttl1", "LVTTL", "2"},
+     command(IoCommand::Kind::Get,
+             [](IoCommand& c) { c.lines = {In(3), In(4), In(5), Lvttl(0), Lvttl(1), Lvttl(2)}; })},
+    {"LevelsInTheSharedGrammar",
+     {"set", "LVTTL0=on", "LVTTL_1=OFF", "lvttl2=High", "LVTTL 3=low"},
+     command(IoCommand::Kind::Set,
+             [](IoCommand& c) {
+                 c.settings = {{Lvttl(0), LineLevel::High},
+                               {Lvttl(1), LineLevel::Low},
+                               {Lvttl(2), LineLevel::High},
+                               {Lvttl(3), LineLevel::Low}};
+             })},
+    {"WaitLevelsInTheSharedGrammar",
+     {"wait", "IN_3=ON", "in15=off"},
+     command(IoCommand::Kind::Wait,
+             [](IoCommand& c) {
+                 c.settings = {{In(3), LineLevel::High}, {In(15), LineLevel::Low}};
+             })},
+    {"DirectionsInTheSharedGrammar",
+     {"direction", "0=OUT", "1=Input"},
+     command(IoCommand::Kind::Direction,
+             [](IoCommand& c) {
+                 c.groupOutput = {true, false};
+             })},
     {"SetInTheOrderGiven",
      {"set", "LVTTL3=0", "lvttl0=1", "LVTTL", "1=1"},
      command(IoCommand::Kind::Set,

@@ -113,25 +113,25 @@ const TrafficCase TrafficCases[] = {
      {"set", "LVTTL0=1", "LVTTL3=0"},
      1,
      {{16, 0xFFFFFFEC}},
-     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0xCD)},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0xCD), readByteCall(0, 16)},
      ""},
     {"SetSeveralLinesInOneWrite",
      {"set", "lvttl1=1", "LVTTL", "2=1", "--json"},
      1,
      {{16, 0x00}},
-     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x12)},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x12), readByteCall(0, 16)},
      ""},
     {"SetALineAsItIsWritesTheSameByte",
      {"set", "LVTTL1=1"},
      1,
      {{16, 0x02}},
-     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x02)},
+     {getNumCardsCall(), readByteCall(0, 16), writeByteCall(0, 16, 0x02), readByteCall(0, 16)},
      ""},
     {"SetOnTheBoardAsked",
      {"set", "--board=1", "LVTTL0=0"},
      2,
      {{16, 0xFF}},
-     {getNumCardsCall(), readByteCall(1, 16), writeByteCall(1, 16, 0xFE)},
+     {getNumCardsCall(), readByteCall(1, 16), writeByteCall(1, 16, 0xFE), readByteCall(1, 16)},
      ""},
     {"DirectionBothInputs",
      {"direction", "0=in", "1=in"},
@@ -168,6 +168,10 @@ class IoToolTrafficTest : public IoToolTest, public ::testing::WithParamInterfac
 TEST_P(IoToolTrafficTest, CallsTheDriverExactlyAndPrintsWhatWasAsked) {
     board_.boardCount = GetParam().boards;
     board_.registers = GetParam().registers;
+    // As outputs: a line reads back what was written.
+    board_.onWrite = [this](std::uint32_t, std::uint32_t offset, std::uint32_t value) {
+        board_.registers[offset] = value;
+    };
 
     const ToolRun result = run(GetParam().args);
 
@@ -214,7 +218,7 @@ const RefusalCase RefusalCases[] = {
      {"get", "IN3X"},
      1,
      Found::InTheCommandLine,
-     "unknown line \"IN3X\": the isolated inputs are IN 0 to IN 15"},
+     "unknown line \"IN3X\": the lines are IN 0 to IN 15"},
     {"LineWordWithoutNumber", {"get", "IN"}, 1, Found::InTheCommandLine, "unknown line \"IN\""},
     {"NoSuchInput", {"get", "IN16"}, 1, Found::InTheCommandLine, "there is no line IN 16"},
     {"NoSuchLvttlLine",
@@ -228,10 +232,10 @@ const RefusalCase RefusalCases[] = {
      Found::InTheCommandLine,
      "IN 3 is an isolated input, which cannot be driven"},
     {"SetToANonValue",
-     {"set", "LVTTL0=high"},
+     {"set", "LVTTL0=maybe"},
      1,
      Found::InTheCommandLine,
-     "LVTTL 0 can be set to 1 or 0, not \"high\""},
+     "the level of LVTTL 0 must be 1 or 0, on or off, high or low, not \"maybe\""},
     {"SetWithoutValue",
      {"set", "LVTTL0"},
      1,
@@ -270,10 +274,10 @@ const RefusalCase RefusalCases[] = {
      Found::InTheCommandLine,
      "there is no LVTTL group \"2\": the groups are 0 and 1"},
     {"DirectionNotInOrOut",
-     {"direction", "0=output", "1=in"},
+     {"direction", "0=sideways", "1=in"},
      1,
      Found::InTheCommandLine,
-     "group 0 can be in or out, not \"output\""},
+     "the direction of group 0 must be in or out, not \"sideways\""},
     {"DirectionOfAGroupTwice",
      {"direction", "0=in", "0=out", "1=in"},
      1,
@@ -303,7 +307,7 @@ const RefusalCase RefusalCases[] = {
      {"watch", "--interval", "-5"},
      1,
      Found::InTheCommandLine,
-     "--interval must be between 1 and 60000, not -5"},
+     "--interval must be between 100us and 1m, not -5"},
     {"BoardNegative",
      {"get", "--board", "-1"},
      1,
@@ -333,32 +337,69 @@ const RefusalCase RefusalCases[] = {
      {"watch", "--interval", "0"},
      1,
      Found::InTheCommandLine,
-     "--interval must be between 1 and 60000, not 0"},
+     "--interval must be between 100us and 1m, not 0"},
     {"IntervalTooLong",
      {"watch", "--interval", "60001"},
      1,
      Found::InTheCommandLine,
-     "--interval must be between 1 and 60000, not 60001"},
+     "--interval must be between 100us and 1m, not 60001"},
     {"ForZero",
      {"watch", "--for=0"},
      1,
      Found::InTheCommandLine,
-     "--for must be between 1 and 4294967295, not 0"},
+     "--for must be between 1ms and 4294967295s, not 0"},
     {"ChangesNotANumber",
      {"watch", "--changes", "some"},
      1,
      Found::InTheCommandLine,
      "--changes must be a number, decimal or 0x hexadecimal, not \"some\""},
-    {"ForAndChanges",
-     {"watch", "--for", "1", "--changes", "2"},
+    {"IntervalWithAnUnknownUnit",
+     {"watch", "--interval", "5h"},
      1,
      Found::InTheCommandLine,
-     "watch takes --for or --changes, not both"},
+     "--interval must be a duration such as 500us, 10ms, 1.5s or 2m, or a number of "
+     "milliseconds, not \"5h\""},
     {"WatchOptionWithGet",
      {"get", "--interval", "5"},
      1,
      Found::InTheCommandLine,
-     "--interval is for watch only"},
+     "--interval is for watch, wait and record only"},
+    {"PulseWithoutWidth",
+     {"pulse", "LVTTL0"},
+     1,
+     Found::InTheCommandLine,
+     "pulse needs --width, such as --width 10ms"},
+    {"PulseAnInput",
+     {"pulse", "IN3", "--width", "1ms"},
+     1,
+     Found::InTheCommandLine,
+     "IN 3 is an isolated input, which cannot be driven: pulse drives the LVTTL lines"},
+    {"PulseTwoLines",
+     {"pulse", "LVTTL0", "LVTTL1", "--width", "1ms"},
+     1,
+     Found::InTheCommandLine,
+     "pulse takes one LVTTL line, such as LVTTL0"},
+    {"PulsePeriodNoLongerThanWidth",
+     {"pulse", "LVTTL0", "--width", "10ms", "--count", "2", "--period", "10ms"},
+     1,
+     Found::InTheCommandLine,
+     "--period must be longer than --width"},
+    {"WaitWithoutConditions",
+     {"wait", "--timeout", "1s"},
+     1,
+     Found::InTheCommandLine,
+     "wait needs at least one LINE=1 or LINE=0, such as IN3=1"},
+    {"RecordWithoutFile", {"record"}, 1, Found::InTheCommandLine, "record needs the file to write"},
+    {"EdgeUnknown",
+     {"watch", "--edge", "up"},
+     1,
+     Found::InTheCommandLine,
+     "--edge takes rising, falling or both, not \"up\""},
+    {"TimeoutWithWatch",
+     {"watch", "--timeout", "1s"},
+     1,
+     Found::InTheCommandLine,
+     "--timeout is for wait only"},
     {"JsonWithAValue", {"get", "--json=yes"}, 1, Found::InTheCommandLine, "--json takes no value"},
     {"BoardBeyondTheOne",
      {"set", "--board", "1", "LVTTL0=1"},
@@ -385,14 +426,22 @@ const RefusalCase RefusalCases[] = {
      {"get"},
      0,
      Found::NoBoardAtAll,
-     "the ZELTIX driver sees no Tarvel Family board"},
-    {"SetWithNoBoard", {"set", "LVTTL0=1"}, 0, Found::NoBoardAtAll, "sees no Tarvel Family board"},
+     "there is no board 0: the driver sees no board"},
+    {"SetWithNoBoard",
+     {"set", "LVTTL0=1"},
+     0,
+     Found::NoBoardAtAll,
+     "there is no board 0: the driver sees no board"},
     {"DirectionWithNoBoard",
      {"direction", "0=in", "1=in"},
      0,
      Found::NoBoardAtAll,
-     "sees no Tarvel Family board"},
-    {"WatchWithNoBoard", {"watch"}, 0, Found::NoBoardAtAll, "sees no Tarvel Family board"},
+     "there is no board 0: the driver sees no board"},
+    {"WatchWithNoBoard",
+     {"watch"},
+     0,
+     Found::NoBoardAtAll,
+     "there is no board 0: the driver sees no board"},
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
@@ -406,7 +455,9 @@ TEST_P(IoToolRefusalTest, SaysWhyAndLeavesTheBoardAlone) {
 
     const ToolRun result = run(GetParam().args);
 
-    const bool usageError = GetParam().found != Found::NoBoardAtAll;
+    // A board that is not there, whatever the count, is a failure at run time, as zeltix-sim
+    // has it too.
+    const bool usageError = GetParam().found == Found::InTheCommandLine;
     EXPECT_EQ(result.status, usageError ? 2 : 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("tarvel-io: ", 0), 0u) << result.err;
@@ -507,17 +558,30 @@ TEST_F(IoToolTest, TheWriteLockSpansTheReadAndTheWrite) {
         return std::make_unique<RecordingLock>(span, board_);
     };
 
+    // As outputs: the lines read back what was written.
+    board_.onWrite = [this](std::uint32_t, std::uint32_t offset, std::uint32_t value) {
+        board_.registers[offset] = value;
+    };
+
     ASSERT_EQ(run({"set", "LVTTL0=1", "LVTTL1=1"}).status, 0);
     EXPECT_EQ(span.taken, 1);
     EXPECT_EQ(span.from, 0u);
     EXPECT_EQ(span.to, board_.calls.size());
-    EXPECT_EQ(board_.calls.size(), 3u) << "the count, the read and the write";
+    EXPECT_EQ(board_.calls.size(), 4u) << "the count, the read, the write and the read-back";
 
     ASSERT_EQ(run({"direction", "0=out", "1=in"}).status, 0);
     EXPECT_EQ(span.taken, 2);
     ASSERT_EQ(run({"get"}).status, 0);
     ASSERT_EQ(run({"watch", "--for", "1"}).status, 0);
+    ASSERT_EQ(run({"wait", "IN0=0"}).status, 0);
+    ASSERT_EQ(run({"lines"}).status, 0);
     EXPECT_EQ(span.taken, 2);
+
+    // A pulse takes it for each edge, so that another change can come between them.
+    board_.calls.clear();
+    ASSERT_EQ(run({"pulse", "LVTTL0", "--width", "1ms", "--count", "2"}).status, 0);
+    EXPECT_EQ(span.taken, 6);
+    EXPECT_EQ(board_.calls.size() - span.from, 2u) << "the last edge's read and write";
 }
 
 TEST_F(IoToolTest, HelpAndVersionAnswerWithoutTheDriver) {
@@ -533,6 +597,56 @@ TEST_F(IoToolTest, HelpAndVersionAnswerWithoutTheDriver) {
     EXPECT_EQ(version.out, "tarvel-io " TARVEL_IO_VERSION "\n");
     EXPECT_TRUE(board_.calls.empty());
 }
+
+struct ReadBackCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::optional<std::uint8_t> direction; // as the driver tells it
+    const char* says;
+};
+
+// The lines of group 1 read 0 whatever is written, as on a group set as input; group 0's
+// read what was written.
+const ReadBackCase ReadBackCases[] = {
+    {"DirectionUnknown",
+     {"set", "LVTTL2=1"},
+     {},
+     "tarvel-io: LVTTL 2 reads 0 after being driven to 1: group 1 (LVTTL 2 and LVTTL 3) is "
+     "likely set as input; 'tarvel-io direction 0=in|out 1=out' (the direction cannot be read "
+     "back: give the other group as it should be) makes it an output\n"},
+    {"DirectionToldKeepsTheOtherGroup",
+     {"set", "LVTTL0=1", "LVTTL3=on", "LVTTL2=1", "--board", "1"},
+     0x01,
+     "tarvel-io: LVTTL 3 reads 0 after being driven to 1: group 1 (LVTTL 2 and LVTTL 3) is "
+     "likely set as input; LVTTL 2 reads 0 after being driven to 1; 'tarvel-io --board 1 "
+     "direction 0=out 1=out' makes it an output\n"},
+    {"DirectionToldAsInputs",
+     {"set", "LVTTL_3=1"},
+     0x00,
+     "tarvel-io: LVTTL 3 reads 0 after being driven to 1: group 1 (LVTTL 2 and LVTTL 3) is "
+     "likely set as input; 'tarvel-io direction 0=in 1=out' makes it an output\n"},
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetReadBackTest : public IoToolTest, public ::testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(SetReadBackTest, ALineThatDoesNotReadWhatWasSetFailsWithTheFix) {
+    board_.boardCount = 2;
+    board_.onWrite = [this](std::uint32_t, std::uint32_t offset, std::uint32_t value) {
+        board_.registers[offset] = value & 0x03; // group 1's bits stay as driven outside
+    };
+    direction_ = GetParam().direction;
+    const ToolRun result = run(GetParam().args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Set, SetReadBackTest, ::testing::ValuesIn(ReadBackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Standard output that takes nothing, as a full disk would.
 class RefusingBuffer : public std::streambuf {
@@ -562,27 +676,30 @@ TEST_F(IoToolTest, WatchPrintsEachChangeWithItsTimeAndSaysNothingMoreWhenOnTime)
     scriptReads({0x0000, 0x0000, 0x0008, 0x0008, 0x0000}, {0x00});
     const ToolRun result = run({"watch", "IN3", "LVTTL 1", "--changes", "2"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "0.000 IN 3: 0\n0.000 LVTTL 1: 0\n0.020 IN 3: 1\n0.040 IN 3: 0\n");
+    EXPECT_EQ(result.out, "0.000 IN 3: 0 initial\n0.000 LVTTL 1: 0 initial\n0.020 IN 3: 1 rising\n"
+                          "0.040 IN 3: 0 falling\n");
     EXPECT_EQ(result.err, "");
 }
 
-TEST_F(IoToolTest, WatchInJsonCarriesTheWallClockTime) {
+TEST_F(IoToolTest, WatchInJsonCarriesTheEdgeAndTheWallClockTimeInUtcAndLocal) {
+    const ScopedTimeZone newYork("EST5");
     scriptReads({0x0000, 0x0001}, {});
     const ToolRun result = run({"--json", "watch", "IN 0", "--changes=1", "--interval", "250"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "{\"time\":\"2026-12-24T06:14:00.000Z\",\"elapsed\":0.000,\"line\":\"IN 0\","
-              "\"value\":0}\n"
-              "{\"time\":\"2026-12-24T06:14:00.250Z\",\"elapsed\":0.250,\"line\":\"IN 0\","
-              "\"value\":1}\n");
+    EXPECT_EQ(
+        result.out,
+        "{\"line\":\"IN 0\",\"value\":0,\"edge\":\"initial\",\"elapsed\":0.000,"
+        "\"time\":\"2026-12-24T06:14:00.000Z\",\"local\":\"2026-12-24T01:14:00.000-05:00\"}\n"
+        "{\"line\":\"IN 0\",\"value\":1,\"edge\":\"rising\",\"elapsed\":0.250,"
+        "\"time\":\"2026-12-24T06:14:00.250Z\",\"local\":\"2026-12-24T01:14:00.250-05:00\"}\n");
 }
 
 TEST_F(IoToolTest, WatchSaysHowManyPollsRanLate) {
     clock_.delays = {{3, std::chrono::milliseconds(250)}};
     const ToolRun result = run({"watch", "IN0", "--for", "1", "--interval", "100"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "0.000 IN 0: 0\n");
-    EXPECT_EQ(result.err, "tarvel-io: 2 of 10 polls ran late, more than 100 ms after they were "
+    EXPECT_EQ(result.out, "0.000 IN 0: 0 initial\n");
+    EXPECT_EQ(result.err, "tarvel-io: 2 of 10 polls ran late, more than 100ms after they were "
                           "due\n");
 }
 
@@ -591,7 +708,7 @@ TEST_F(IoToolTest, WatchStoppedBetweenPollsEndsWell) {
     clock_.stopAtWait = 3;
     const ToolRun result = run({"watch", "LVTTL3"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "0.000 LVTTL 3: 0\n");
+    EXPECT_EQ(result.out, "0.000 LVTTL 3: 0 initial\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(board_.calls.size(), 1u + 3u); // the count, then three polls
 }

@@ -34,8 +34,8 @@ except ImportError:  # not on Windows, which runs none of this
 OPTIONS = None
 WAIT = 30  # seconds: for a line or an exit that should come at once; only a fault waits this long
 TRY_HELP = "Try 'tarvel-io --help'."
-LATE_SUMMARY = re.compile(r"^tarvel-io: \d+ of \d+ polls ran late, more than \d+ ms after they "
-                          r"were due$")
+LATE_SUMMARY = re.compile(r"^tarvel-io: \d+ of \d+ polls ran late, more than [\d.]+(us|ms|s|m) "
+                          r"after they were due$")
 
 
 def host_path(path):
@@ -139,6 +139,15 @@ class Session(unittest.TestCase):
         status, out, err = self.io.run(*args)
         self.assertEqual((status, out, err), (0, "", ""), args)
 
+    def wait_for_read(self, word):
+        """Until the stand-in's trace shows a read of the isolated inputs giving word."""
+        wanted = f"RelInPort(0, 0) = 0x{word:04X}"
+        deadline = time.monotonic() + WAIT
+        start = len(self.trace())
+        while wanted not in self.trace()[start:]:
+            self.assertLess(time.monotonic(), deadline, "no read of " + wanted)
+            time.sleep(0.005)
+
     def expect_late_summary_at_most(self, err):
         # A busy machine may hold a poll back; that is reported, and nothing else is.
         for line in err.splitlines():
@@ -195,13 +204,15 @@ class OnTheSimulatedBoard(Session):
 
         self.expect_quiet_success("set", "LVTTL0=1", "LVTTL3=1")
         self.assertIn("LVTTL data written: 0x21\n", self.sim("show"))
-        self.assertEqual(self.trace()[-2:], ["RelInPortB(0, 16) = 0x00",
-                                             "RelOutPortB(0, 16, 0x21)"])
+        self.assertEqual(self.trace()[-3:], ["RelInPortB(0, 16) = 0x00",
+                                             "RelOutPortB(0, 16, 0x21)",
+                                             "RelInPortB(0, 16) = 0x21"])
         # One line driven, the other as read.
         self.expect_quiet_success("set", "LVTTL 0=0")
         self.assertIn("LVTTL data written: 0x20\n", self.sim("show"))
-        self.assertEqual(self.trace()[-2:], ["RelInPortB(0, 16) = 0x21",
-                                             "RelOutPortB(0, 16, 0x20)"])
+        self.assertEqual(self.trace()[-3:], ["RelInPortB(0, 16) = 0x21",
+                                             "RelOutPortB(0, 16, 0x20)",
+                                             "RelInPortB(0, 16) = 0x20"])
         self.assertEqual(self.io.run("get", "LVTTL3"), (0, "1\n", ""))
 
         self.expect_quiet_success("direction", "1=in", "0=out")
@@ -209,14 +220,49 @@ class OnTheSimulatedBoard(Session):
         self.assertIn("LVTTL direction written: 0x01\n", show)
         self.assertIn("  group 1: input\n", show)
 
+    def test_set_on_a_group_set_as_input_says_so_and_how_to_fix_it(self):
+        status, out, err = self.io.run("set", "LVTTL0=1")
+        self.assertEqual((status, out), (1, ""))
+        fix = "tarvel-io direction 0=out 1=in"
+        self.assertEqual(err, "tarvel-io: LVTTL 0 reads 0 after being driven to 1: group 0 "
+                              "(LVTTL 0 and LVTTL 1) is likely set as input; '" + fix +
+                              "' makes it an output\n")
+        self.expect_quiet_success(*fix.split()[1:])
+        self.expect_quiet_success("set", "LVTTL0=1")
+        self.assertEqual(self.io.run("get", "LVTTL0"), (0, "1\n", ""))
+
+    def test_pulse_drives_the_line_and_leaves_it_as_found(self):
+        self.expect_quiet_success("direction", "0=out", "1=out")
+        self.expect_quiet_success("set", "LVTTL3=1")
+        calls = len(self.trace())
+        self.expect_quiet_success("pulse", "LVTTL3", "--width", "2ms", "--count", "2")
+        writes = [line for line in self.trace()[calls:] if line.startswith("RelOutPortB")]
+        self.assertEqual(writes, ["RelOutPortB(0, 16, 0x00)", "RelOutPortB(0, 16, 0x20)"] * 2)
+        self.assertEqual(self.io.run("get", "LVTTL3"), (0, "1\n", ""))
+
+    def test_lines_tells_the_direction_the_simulated_board_keeps(self):
+        self.sim("lvttl", "LVTTL_2", "on")
+        self.expect_quiet_success("direction", "0=out", "1=in")
+        status, out, err = self.io.run("lines", "LVTTL0", "LVTTL2", "IN 8")
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out.splitlines(), ["LVTTL 0 / Pin 10     group 0   0  out",
+                                            "LVTTL 2 / Pin 28     group 1   1  in",
+                                            "IN 8 [pins 19 & 37]  isolated  0  in"])
+        records = [json.loads(line) for line in self.io.run("lines", "--json")[1].splitlines()]
+        self.assertEqual(len(records), 20)
+        self.assertEqual(records[16], {"line": "LVTTL 0", "caption": "LVTTL 0 / Pin 10",
+                                       "pins": [10], "group": 0, "value": 0,
+                                       "direction": "out"})
+
     def test_watch_reports_each_change_once_in_order(self):
         watch = self.io.start("watch", "IN3", "LVTTL 1", "--interval", "5", "--changes", "3")
-        self.assertEqual([watch.line(), watch.line()], ["0.000 IN 3: 0", "0.000 LVTTL 1: 0"])
+        self.assertEqual([watch.line(), watch.line()],
+                         ["0.000 IN 3: 0 initial", "0.000 LVTTL 1: 0 initial"])
         seen = []
         # Each change waits for the one before to be reported, so none falls within a poll.
-        for command, expected in [(("input", "3", "on"), "IN 3: 1"),
-                                  (("lvttl", "1", "on"), "LVTTL 1: 1"),
-                                  (("input", "3", "off"), "IN 3: 0")]:
+        for command, expected in [(("input", "3", "on"), "IN 3: 1 rising"),
+                                  (("lvttl", "1", "on"), "LVTTL 1: 1 rising"),
+                                  (("input", "3", "off"), "IN 3: 0 falling")]:
             self.sim(*command)
             time, rest = watch.line().split(" ", 1)
             self.assertEqual(rest, expected)
@@ -240,12 +286,12 @@ class OnTheSimulatedBoard(Session):
         self.expect_late_summary_at_most(err)
         after = datetime.datetime.now(datetime.timezone.utc)
 
-        self.assertEqual([(r["line"], r["value"]) for r in records],
-                         [("IN 0", 0), ("IN 0", 1), ("IN 0", 0)])
+        self.assertEqual([(r["line"], r["value"], r["edge"]) for r in records],
+                         [("IN 0", 0, "initial"), ("IN 0", 1, "rising"), ("IN 0", 0, "falling")])
         self.assertEqual(records[0]["elapsed"], 0)
         times = []
         for record in records:
-            self.assertEqual(set(record), {"time", "elapsed", "line", "value"})
+            self.assertEqual(set(record), {"time", "local", "elapsed", "line", "value", "edge"})
             self.assertRegex(record["time"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$")
             times.append(datetime.datetime.fromisoformat(record["time"].replace("Z", "+00:00")))
         # Wall-clock times may be rounded down to the millisecond.
@@ -257,16 +303,50 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_ends_after_its_time(self):
         status, out, err = self.io.run("watch", "LVTTL 2", "--for", "1", "--interval", "50")
-        self.assertEqual((status, out), (0, "0.000 LVTTL 2: 0\n"), err)
+        self.assertEqual((status, out), (0, "0.000 LVTTL 2: 0 initial\n"), err)
         self.expect_late_summary_at_most(err)
 
     def test_watch_ends_cleanly_on_ctrl_c(self):
         watch = self.io.start("watch", "IN 7")
-        self.assertEqual(watch.line(), "0.000 IN 7: 0")
+        self.assertEqual(watch.line(), "0.000 IN 7: 0 initial")
         watch.process.send_signal(signal.SIGINT)
         status, more, err = watch.finish()
         self.assertEqual((status, more), (0, []), err)
         self.expect_late_summary_at_most(err)
+
+    def test_watch_into_a_reader_that_goes_ends_without_a_change(self):
+        if OPTIONS.emulator:
+            # The program asks the pipe with a write of no bytes and a peek, which Windows
+            # answers for a pipe whose reader has gone; Wine hands it a host pipe on which both
+            # succeed as if the reader were there, so only the next change would tell.
+            self.skipTest("Wine does not tell a Windows program that its pipe's reader has gone")
+        # Twenty first values and no change: head has its three lines long before the watch
+        # could write again, and the watch must see its reader gone by itself.
+        pipe = subprocess.Popen(self.io.command + ["watch", "--interval", "20ms"], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        head = subprocess.run(["head", "-n", "3"], stdin=pipe.stdout, capture_output=True,
+                              timeout=WAIT)
+        pipe.stdout.close()
+        try:
+            status = pipe.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            pipe.kill()
+            raise AssertionError("watch went on after its reader had gone") from None
+        err = text_of(pipe.stderr.read().decode())
+        pipe.stderr.close()
+        self.assertEqual(text_of(head.stdout.decode()).splitlines(),
+                         ["0.000 IN 0: 0 initial", "0.000 IN 1: 0 initial",
+                          "0.000 IN 2: 0 initial"])
+        self.assertEqual(status, 0, err)
+        self.expect_late_summary_at_most(err)
+
+    def test_wait_for_a_line_met_and_timed_out(self):
+        self.sim("input", "3", "on")
+        self.assertEqual(self.io.run("wait", "IN3=1", "LVTTL0=0", "--timeout", "1s"), (0, "", ""))
+        status, out, err = self.io.run("wait", "IN3=0", "--timeout", "200ms", "--interval", "5ms")
+        self.assertEqual((status, out), (3, ""))
+        self.assertTrue(err.endswith("tarvel-io: timed out after 200ms waiting for IN 3=0; "
+                                     "last read IN 3=1\n"), err)
 
     def test_bad_input_is_refused_and_changes_nothing(self):
         self.sim("inputs", "0x1234")
@@ -278,12 +358,14 @@ class OnTheSimulatedBoard(Session):
             (["get", "IN 16"], "there is no line IN 16"),
             (["get", "OUT3"], 'unknown line "OUT3"'),
             (["set", "IN3=1"], "IN 3 is an isolated input"),
-            (["set", "LVTTL0=0", "LVTTL1=2"], 'LVTTL 1 can be set to 1 or 0, not "2"'),
+            (["set", "LVTTL0=0", "LVTTL1=2"],
+             'the level of LVTTL 1 must be 1 or 0, on or off, high or low, not "2"'),
             (["direction", "0=in"], "the direction register cannot be read back"),
-            (["direction", "0=in", "1=sideways"], 'group 1 can be in or out, not "sideways"'),
+            (["direction", "0=in", "1=sideways"],
+             'the direction of group 1 must be in or out, not "sideways"'),
             (["frobnicate"], 'unknown command "frobnicate"'),
             (["set", "LVTTL0=0", "--force"], 'unknown option "--force"'),
-            (["watch", "--interval", "0"], "--interval must be between 1 and 60000, not 0"),
+            (["watch", "--interval", "0"], "--interval must be between 100us and 1m, not 0"),
             (["set", "LVTTL0=0", "--board", "-1"],
              "--board must be between 0 and 4294967295, not -1"),
             (["set", "LVTTL0=0", "--board", "x"],
@@ -300,21 +382,28 @@ class OnTheSimulatedBoard(Session):
 
         # A board the driver does not see: the count, and nothing else.
         status, out, err = self.io.run("set", "--board", "1", "LVTTL0=0")
-        self.assertEqual((status, out), (2, ""), err)
+        self.assertEqual((status, out), (1, ""), err)
         self.assertEqual(err, "tarvel-io: there is no board 1: the driver sees one board, "
-                              "board 0\n" + TRY_HELP + "\n")
+                              "board 0\n")
         self.assertEqual(self.trace()[calls:], ["GetNumCards() = 1"])
         self.assertEqual(self.sim("show"), before)
+
+    def test_each_board_keeps_its_own_lines(self):
+        self.sim("boards", "2")
+        self.expect_quiet_success("--board", "1", "direction", "0=out", "1=in")
+        self.expect_quiet_success("--board", "1", "set", "LVTTL0=on")
+        self.assertEqual(self.io.run("--board", "1", "get", "LVTTL_0"), (0, "1\n", ""))
+        self.assertEqual(self.io.run("get", "lvttl 0"), (0, "0\n", ""))
 
     def test_boards_as_the_driver_counts_them(self):
         self.sim("boards", "2")
         self.assertEqual(self.io.run("get", "--board", "1", "IN 0"), (0, "0\n", ""))
         status, _, err = self.io.run("get", "--board", "2")
-        self.assertEqual(status, 2, err)
+        self.assertEqual(status, 1, err)
         self.assertIn("there is no board 2: the driver sees 2 boards, 0 to 1", err)
         self.sim("boards", "0")
         self.assertEqual(self.io.run("get"),
-                         (1, "", "tarvel-io: the ZELTIX driver sees no Tarvel Family board\n"))
+                         (1, "", "tarvel-io: there is no board 0: the driver sees no board\n"))
         status, out, err = self.io.run("info")
         self.assertEqual(status, 0, err)
         self.assertIn("Boards: 0\n", out)
@@ -333,6 +422,137 @@ class OnTheSimulatedBoard(Session):
         self.assertIn("Exit status:\n  0  success\n  1  failed at run time", out)
         self.assertEqual(self.io.run("--version"), (0, "tarvel-io " + OPTIONS.version + "\n", ""))
         self.assertEqual(self.trace(), [])
+
+
+def vcd_changes(text):
+    """A VCD's changes as {signal name: [(time, value), ...]}, the first values at time 0."""
+    names, changes, now = {}, {}, None
+    tokens = text.split()
+    i = 0
+    while i < len(tokens):
+        token = tokens[i]
+        if token == "$var":
+            # $var wire 1 ID NAME $end
+            names[tokens[i + 3]] = tokens[i + 4]
+            changes[tokens[i + 4]] = []
+            i = tokens.index("$end", i) + 1
+            continue
+        if token.startswith("#"):
+            now = int(token[1:])
+        elif token[0] in "01" and token[1:] in names:
+            changes[names[token[1:]]].append((now, int(token[0])))
+        i += 1
+    return changes, now
+
+
+class Recordings(Session):
+    """A recording made while zeltix-sim drives known changes, read by programs of others."""
+
+    def drive_and_record(self, file):
+        """Records IN 3 and LVTTL 0 while IN 3 rises, falls and rises again, each change seen
+        by a read of the recording before the next is made; ends it with Ctrl-C."""
+        record = self.io.start("record", file, "IN_3", "lvttl0", "--interval", "2ms")
+        self.wait_for_read(0x0000)
+        for level, word in [("on", 0x0008), ("off", 0x0000), ("on", 0x0008)]:
+            self.sim("input", "IN3", level)
+            self.wait_for_read(word)
+        record.process.send_signal(signal.SIGINT)
+        status, out, err = record.finish()
+        self.assertEqual((status, out), (0, []), err)
+        self.assertRegex(err, r"^tarvel-io: recorded 3 changes of 2 lines in [\d.]+ s to .*; "
+                              r"\d+ of \d+ polls ran late, more than 2ms after they were due\n$")
+        self.assertEqual(os.listdir(os.path.dirname(file)), [os.path.basename(file)])
+
+    def expect_driven_sequence(self, changes, end):
+        self.assertEqual(set(changes), {"IN_3", "LVTTL_0"})
+        self.assertEqual([value for _, value in changes["IN_3"]], [0, 1, 0, 1])
+        self.assertEqual(changes["LVTTL_0"], [(0, 0)])
+        times = [t for t, _ in changes["IN_3"]]
+        self.assertEqual(times[0], 0)
+        self.assertEqual(times, sorted(set(times)))
+        self.assertGreater(end, times[-1])
+
+    def test_sigrok_cli_reads_the_driven_changes(self):
+        folder = os.path.join(self.dir, "recordings")
+        os.mkdir(folder)
+        file = os.path.join(folder, "run.vcd")
+        self.drive_and_record(file)
+        done = subprocess.run([OPTIONS.sigrok, "-I", "vcd", "-i", file, "-O", "vcd"],
+                              capture_output=True, text=True, timeout=WAIT)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        changes, end = vcd_changes(done.stdout)
+        self.expect_driven_sequence(changes, end)
+        # sigrok-cli keeps the times as they were recorded.
+        with open(file, encoding="ascii") as recording:
+            self.assertEqual(vcd_changes(recording.read()), (changes, end))
+
+    def test_gtkwave_converts_it_and_gives_the_changes_back(self):
+        folder = os.path.join(self.dir, "recordings")
+        os.mkdir(folder)
+        file = os.path.join(folder, "run.vcd")
+        self.drive_and_record(file)
+        fst = os.path.join(self.dir, "run.fst")
+        done = subprocess.run([OPTIONS.vcd2fst, file, fst], capture_output=True, text=True,
+                              timeout=WAIT)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn("error", done.stderr.lower())
+        back = subprocess.run([OPTIONS.fst2vcd, fst], capture_output=True, text=True,
+                              timeout=WAIT)
+        self.assertEqual(back.returncode, 0, back.stderr)
+        changes, end = vcd_changes(back.stdout)
+        self.expect_driven_sequence(changes, end)
+        with open(file, encoding="ascii") as recording:
+            self.assertEqual(vcd_changes(recording.read()), (changes, end))
+
+    def record_while(self, file, *command):
+        """Records IN 3 and LVTTL 0 at 1 ms from before command starts until it has ended."""
+        record = self.io.start("record", file, "IN3", "LVTTL0", "--interval", "1ms")
+        self.wait_for_read(0x0000)
+        self.sim(*command)
+        record.process.send_signal(signal.SIGINT)
+        status, out, err = record.finish()
+        self.assertEqual((status, out), (0, []), err)
+        with open(file, encoding="ascii") as recording:
+            return vcd_changes(recording.read())[0]
+
+    def test_a_recording_played_back_records_the_same_changes(self):
+        # Changes 100 ms apart at the least, so that each falls in a poll of its own however
+        # the two programs' starts fall, and however late a poll on a busy machine.
+        script = os.path.join(self.dir, "script.vcd")
+        with open(script, "w", encoding="ascii") as vcd:
+            vcd.write("$timescale 1 ms $end\n$scope module bench $end\n"
+                      "$var wire 1 a IN_3 $end\n$var wire 1 b LVTTL_0 $end\n"
+                      "$upscope $end\n$enddefinitions $end\n"
+                      "#0\n0a\n0b\n#100\n1a\n#200\n0a\n1b\n#300\n1a\n#400\n0b\n#500\n")
+        first = self.record_while(os.path.join(self.dir, "first.vcd"), "play", script)
+        self.sim("reset")
+        again = self.record_while(os.path.join(self.dir, "again.vcd"), "play",
+                                  os.path.join(self.dir, "first.vcd"))
+        def sequence(changes):
+            return {line: [value for _, value in values] for line, values in changes.items()}
+        self.assertEqual(sequence(first), {"IN_3": [0, 1, 0, 1], "LVTTL_0": [0, 1, 0]})
+        self.assertEqual(sequence(again), sequence(first))
+
+
+class Loopback(Session):
+    """wait as a bring-up script uses it, against the simulated board."""
+
+    def test_wait_for_a_driven_line_ends_when_it_comes(self):
+        waiting = self.io.start("wait", "IN5=1", "LVTTL0=0", "--timeout", "30s",
+                                "--interval", "2ms")
+        self.wait_for_read(0x0000)
+        self.sim("input", "IN5", "on")
+        status, rest, err = waiting.finish()
+        self.assertEqual((status, rest), (0, []), err)
+        self.expect_late_summary_at_most(err)
+
+    def test_wait_for_a_line_that_never_comes_times_out(self):
+        started = time.monotonic()
+        status, out, err = self.io.run("wait", "IN5=1", "--timeout", "300ms", "--interval", "50ms")
+        self.assertGreaterEqual(time.monotonic() - started, 0.3)
+        self.assertEqual((status, out), (3, ""))
+        self.assertTrue(err.endswith("tarvel-io: timed out after 300ms waiting for IN 5=1; "
+                                     "last read IN 5=0\n"), err)
 
 
 class WhenTheBoardIsNotTheBoard(Session):
@@ -357,7 +577,7 @@ class WhenTheBoardIsNotTheBoard(Session):
             state.write(foreign)
         for args in (["get", "IN3"], ["get"], ["set", "LVTTL0=1"], ["direction", "0=out", "1=in"],
                      ["watch", "--for", "2"], ["info"]):
-            self.expect_failure_saying("is 3900 bytes long, not 32", *args)
+            self.expect_failure_saying("is 3900 bytes long, not ", *args)
         self.assertEqual(self.read_state(), foreign)
 
     @contextlib.contextmanager
@@ -430,6 +650,12 @@ class OnAnotherLibrary(Session):
         self.assertEqual((status, err), (0, ""))
         return json.loads(out)["boards"]
 
+    def test_lines_cannot_tell_its_direction(self):
+        status, out, err = self.io.run("--json", "lines", "LVTTL0", "IN0")
+        self.assertEqual((status, err), (0, ""))
+        records = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([r["direction"] for r in records], ["unknown", "in"])
+
     def test_info_names_it_and_says_it_is_not_the_simulated_board(self):
         status, out, err = self.io.run("info")
         self.assertEqual((status, err), (0, ""))
@@ -456,12 +682,12 @@ class OnAnotherLibrary(Session):
         self.expect_quiet_success("set", "LVTTL0=1", "--board", str(boards - 1))
         self.expect_quiet_success("direction", "0=out", "1=in")
         status, _, err = self.io.run("get", "--board", str(boards))
-        self.assertEqual(status, 2, err)
+        self.assertEqual(status, 1, err)
 
         status, out, err = self.io.run("watch", "--for", "1", "--interval", "100")
         self.assertEqual(status, 0, err)
         self.expect_late_summary_at_most(err)
-        self.assertEqual(out.splitlines(), [f"0.000 {line}: {value}"
+        self.assertEqual(out.splitlines(), [f"0.000 {line}: {value} initial"
                                             for line, value in values.items()])
 
 
@@ -474,6 +700,9 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--maker")
     parser.add_argument("--emulator")
+    parser.add_argument("--sigrok", required=True)
+    parser.add_argument("--vcd2fst", required=True)
+    parser.add_argument("--fst2vcd", required=True)
     OPTIONS, rest = parser.parse_known_args()
     if not OPTIONS.emulator:
         unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -28,8 +28,11 @@ protected:
             [&](const std::vector<LineChange>& changes) { reports_.push_back(changes); });
     }
 
-    LineChange change(Line line, bool value, std::chrono::milliseconds elapsed) const {
-        return {line, value, elapsed, FakeWatchClock::WallStart + elapsed};
+    static LineChange change(Line line, bool value, std::chrono::milliseconds elapsed) {
+        const Edge edge = elapsed.count() == 0 ? Edge::Initial
+                          : value              ? Edge::Rising
+                                               : Edge::Falling;
+        return {line, value, elapsed, FakeWatchClock::WallStart + elapsed, edge};
     }
 
     std::vector<std::vector<LineChange>> reports_;

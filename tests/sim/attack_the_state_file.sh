@@ -371,10 +371,10 @@ if [ -n "$asan_bin" ]; then
     for ((i = 0; i < DAMAGED; ++i)); do
         cp "$valid" "$ZELTIX_SIM_STATE"
         case $((RANDOM % 3)) in
-        0) truncate -s $((RANDOM % 64)) "$ZELTIX_SIM_STATE" ;;
+        0) truncate -s $((RANDOM % 200)) "$ZELTIX_SIM_STATE" ;;
         1) printf "\\x$(printf %02x $((RANDOM % 256)))" |
-            dd of="$ZELTIX_SIM_STATE" bs=1 seek=$((RANDOM % 32)) conv=notrunc 2>/dev/null ;;
-        2) head -c $((RANDOM % 64)) /dev/urandom >"$ZELTIX_SIM_STATE" ;;
+            dd of="$ZELTIX_SIM_STATE" bs=1 seek=$((RANDOM % 152)) conv=notrunc 2>/dev/null ;;
+        2) head -c $((RANDOM % 200)) /dev/urandom >"$ZELTIX_SIM_STATE" ;;
         esac
         "$asan_bin/zeltix-sim" show >/dev/null 2>"$work/err"
         status=$?

@@ -1,5 +1,6 @@
 // Where the state goes on Windows when ZELTIX_SIM_STATE names no file: a folder of its own in
 // the user's local application data, which the environment may name wrongly.
+#include "fake_deadline_clock.h"
 #include "sim_cli.h"
 #include "state_file.h"
 
@@ -54,18 +55,20 @@ TEST_F(DefaultStatePathTest, LocalApplicationDataThatIsAFileIsRefused) {
             << error.what();
     }
 
+    testing::FakeDeadlineClock clock;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(runSimTool({"boards", "2"}, out, err), 1);
+    EXPECT_EQ(runSimTool({"boards", "2"}, out, err, clock), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find(local.string()), std::string::npos) << err.str();
 }
 
 TEST_F(DefaultStatePathTest, WithoutLocalApplicationDataTheToolSaysWhatToSet) {
     testing::unsetEnv("LOCALAPPDATA");
+    testing::FakeDeadlineClock clock;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(runSimTool({}, out, err), 1);
+    EXPECT_EQ(runSimTool({}, out, err, clock), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("ZELTIX_SIM_STATE"), std::string::npos) << err.str();
 }

@@ -28,7 +28,7 @@ using tarvel::testing::readFile;
 using tarvel::testing::TempDir;
 using tarvel::testing::writeFile;
 
-// Two states that differ in every bit of every register, so any mix of them shows.
+// Two states that differ in every bit of every line register, so any mix of them shows.
 SimState allLow() {
     SimState state;
     state.boardCount = 0;
@@ -36,7 +36,7 @@ SimState allLow() {
 }
 SimState allHigh() {
     SimState state;
-    state.boardCount = 0xFFFFFFFF;
+    state.boardCount = MaxSimulatedBoards;
     state.isoInputs = 0xFFFF;
     state.lvttlOutside = 0xFF;
     state.lvttlData = 0xFF;
@@ -83,7 +83,7 @@ TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
         if (!linesEqual(seen, allLow()) && !linesEqual(seen, allHigh())) {
             ++torn;
         }
-        if (seen.boardCount != 0 && seen.boardCount != 0xFFFFFFFF) {
+        if (seen.boardCount != 0 && seen.boardCount != MaxSimulatedBoards) {
             ++torn;
         }
     } while (!done);
@@ -149,20 +149,20 @@ const ChangedUnderCase ChangedUnderCases[] = {
          std::filesystem::resize_file(path, 16);
          return path;
      },
-     "16 bytes long, not 32"},
+     "16 bytes long, not 152"},
     {"Lengthened",
      [](const auto& path) {
          std::filesystem::resize_file(path, 33);
          return path;
      },
-     "33 bytes long, not 32"},
+     "33 bytes long, not 152"},
     // As cp does it: the same file, cut short and written anew.
     {"ForeignFileCopiedOver",
      [](const auto& path) {
          writeFile(path, foreignFile());
          return path;
      },
-     "4096 bytes long, not 32"},
+     "4096 bytes long, not 152"},
     {"GarbageWrittenOver",
      [](const auto& path) {
          overwrite(path, 0, std::string(StateFileSize, '\xFF'));
@@ -171,13 +171,13 @@ const ChangedUnderCase ChangedUnderCases[] = {
      "not a simulated board's state file"},
     {"UnknownVersionWrittenIn",
      [](const auto& path) {
-         overwrite(path, 8, "\x02");
+         overwrite(path, 8, "\x03");
          return path;
      },
      "unknown format version"},
     {"UnknownLineBitsWrittenIn",
      [](const auto& path) {
-         overwrite(path, 21, "\x01");
+         overwrite(path, 29, "\x01");
          return path;
      },
      "unknown bits"},
@@ -190,7 +190,7 @@ const ChangedUnderCase ChangedUnderCases[] = {
          std::filesystem::rename(foreign, path);
          return path;
      },
-     "4096 bytes long, not 32"},
+     "4096 bytes long, not 152"},
     {"ReplacedByASymbolicLink",
      [](const auto& path) {
          auto target = path.parent_path() / "target.state";

@@ -1,6 +1,7 @@
 #include "sim_board.h"
 
 #include "registers.h"
+#include "state_format.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,13 @@ const ReadCase ReadCases[] = {
     {"UnusedDirectionBits", 1, 0xFC, 0, LvttlDataReg, 0b0110'0110},
     {"DirectionIsWriteOnly", 1, 0x03, 0, LvttlDirReg, 0},
     {"UnknownOffset", 1, 0x00, 0, 1, 0},
-    {"SecondBoard", 2, 0x00, 1, IsoInputReg, 0},
+    // The state is the board's own: a second board, counted, reads its lines.
+    {"SecondBoard", 2, 0x00, 1, IsoInputReg, 0xA5C3},
+    {"UncountedBoard", 1, 0x00, 1, IsoInputReg, 0},
+    {"LastBoard", 16, 0x00, 15, LvttlDataReg, 0b0110'0110},
+    {"PastTheStoredBoards", 4294967295u, 0x00, 16, IsoInputReg, 0},
     {"NoBoard", 0, 0x00, 0, IsoInputReg, 0},
-    {"ManyBoardsStillOnlyBoard0", 4294967295u, 0x00, 0, IsoInputReg, 0xA5C3},
+    {"ManyBoardsBoard0", 4294967295u, 0x00, 0, IsoInputReg, 0xA5C3},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) {
@@ -75,7 +80,8 @@ const WriteCase WriteCases[] = {
     {"DataKeepsLowByteOnly", 1, 0, LvttlDataReg, 0xFFFFFF12, 0x12, 0x00},
     {"Direction", 1, 0, LvttlDirReg, 0x02, 0x00, 0x02},
     {"InputRegisterIgnored", 1, 0, IsoInputReg, 0xFF, 0x00, 0x00},
-    {"SecondBoardIgnored", 2, 1, LvttlDataReg, 0xFF, 0x00, 0x00},
+    {"SecondBoard", 2, 1, LvttlDataReg, 0xFF, 0xFF, 0x00},
+    {"UncountedBoardIgnored", 1, 1, LvttlDataReg, 0xFF, 0x00, 0x00},
     {"NoBoardIgnored", 0, 0, LvttlDataReg, 0xFF, 0x00, 0x00},
 };
 
@@ -85,7 +91,7 @@ void PrintTo(const WriteCase& c, std::ostream* out) {
 
 class SimWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(SimWriteTest, WritesOnlyBoard0sRegisters) {
+TEST_P(SimWriteTest, WritesOnlyTheDataAndDirectionOfACountedBoard) {
     const WriteCase& c = GetParam();
     SimState state;
     state.boardCount = c.boardCount;
@@ -105,6 +111,25 @@ TEST(SimPacking, KeepsEveryLineRegister) {
     unpackLines(packLines(state), unpacked);
     EXPECT_EQ(unpacked, state);
     EXPECT_EQ(packLines(state) & ~PackedLinesMask, 0u);
+}
+
+// Each board's lines stored apart: board 1's change leaves board 0's and every other as it was.
+TEST(StoredStateTest, EachBoardKeepsLinesOfItsOwn) {
+    StoredState stored;
+    stored.boardCount = 2;
+    SimState board1 = boardView(stored, 1);
+    writeRegister(board1, 1, LvttlDirReg, 0x01);
+    writeRegister(board1, 1, LvttlDataReg, 0x01);
+    storeBoardLines(stored, 1, board1);
+
+    EXPECT_EQ(readRegister(boardView(stored, 1), 1, LvttlDataReg), 0x01u);
+    EXPECT_EQ(boardView(stored, 0), SimState{.boardCount = 2});
+    EXPECT_EQ(boardView(stored, 0).boardCount, 2u);
+    for (std::uint32_t other = 2; other <= MaxSimulatedBoards; ++other) {
+        EXPECT_EQ(packLines(boardView(stored, other)), 0u) << "board " << other;
+    }
+    storeBoardLines(stored, MaxSimulatedBoards, busyBoard());
+    EXPECT_EQ(packLines(boardView(stored, MaxSimulatedBoards)), 0u) << "no room, nothing kept";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "sim_cli.h"
 #include "state_file.h"
 
+#include "fake_deadline_clock.h"
 #include "temp_dir.h"
 #include "valid_state.h"
 
@@ -29,16 +30,17 @@ protected:
 
     std::filesystem::path statePath() const { return dir_.path() / "board.state"; }
 
-    static ToolRun run(const std::vector<std::string>& args) {
+    ToolRun run(const std::vector<std::string>& args) {
         std::ostringstream out;
         std::ostringstream err;
-        const int status = runSimTool(args, out, err);
+        const int status = runSimTool(args, out, err, clock_);
         return {status, out.str(), err.str()};
     }
 
     SimState stateNow() const { return SharedState::openFile(statePath()).load(); }
 
     testing::TempDir dir_;
+    testing::FakeDeadlineClock clock_;
 };
 
 } // namespace tarvel::sim

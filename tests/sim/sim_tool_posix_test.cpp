@@ -6,14 +6,19 @@
 #include "child_process.h"
 #include "unusable_temp_dirs.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include <algorithm>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvel::sim {
@@ -163,6 +168,45 @@ TEST_P(UnusableTempDirTest, TheToolExitsWithOneAndAMessage) {
         EXPECT_NE(run.err.find(tmpdir.string()), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("ZELTIX_SIM_STATE"), std::string::npos) << run.err;
     }
+}
+
+// Ctrl-C in the middle of a play, to the program itself: it ends at once, with the lines as
+// it left them, and says so.
+TEST_F(SimToolTest, CtrlCStopsAPlayAndLeavesTheLinesAsTheyWere) {
+    const auto recording = dir_.path() / "long.csv";
+    writeFile(recording, "time,IN_3\n0,1\n60,0\n");
+    const auto errFile = dir_.path() / "stderr";
+    ASSERT_EQ(run({"show"}).status, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (std::freopen(errFile.c_str(), "w", stderr) != nullptr) {
+            ::execl(ZELTIX_SIM_TOOL, "zeltix-sim", "play", recording.c_str(),
+                    static_cast<char*>(nullptr));
+        }
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stateNow().isoInputs != 0x0008 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(stateNow().isoInputs, 0x0008) << "the first step was never driven";
+    ::kill(child, SIGINT);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "play went on after Ctrl-C";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readFile(errFile), "zeltix-sim: play was stopped after 1 of 2 steps, at 0 s of 60 "
+                                 "s; the lines stay as they were then\n");
+    EXPECT_EQ(stateNow().isoInputs, 0x0008);
 }
 
 INSTANTIATE_TEST_SUITE_P(TempDirs, UnusableTempDirTest, ::testing::ValuesIn(UnusableTempDirCases),

@@ -85,7 +85,7 @@ const UntrustedCase UntrustedCases[] = {
          writeFile(state, validState().substr(0, 20));
          return state;
      },
-     "20 bytes long, not 32"},
+     "20 bytes long, not 152"},
     {"SymbolicLink",
      [](const auto& state) {
          auto target = state.parent_path() / "target.state";
@@ -455,7 +455,7 @@ TEST_F(SharedBoardTest, APrivateBoardRejoinsAValidFile) {
                        "inputs=0x0000 status=2\n"
                        "inputs=0x0002 status=0\n");
     EXPECT_EQ(run.err, "ZELTIX (simulated): refusing the simulated board's state file " +
-                           quotedState() + ": it is 4096 bytes long, not 32; remove it (rm " +
+                           quotedState() + ": it is 4096 bytes long, not 152; remove it (rm " +
                            quotedState() +
                            ") to start the board afresh; using a private simulated board\n"
                            "ZELTIX (simulated): using the simulated board's state file " +

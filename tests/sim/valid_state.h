@@ -14,6 +14,20 @@ inline std::string validState() {
     return bytes;
 }
 
+// A state file of layout 1, as the tools wrote it before every board had lines of its own: 32
+// bytes, with board 0's lines (IN 0 high here) and a board count of 1.
+inline std::string oldLayoutState() {
+    std::string bytes("ZELTXSIM", 8);
+    bytes += std::string("\x01\0\0\0"
+                         "\0\0\0\0",
+                         8);                       // version 1, reserved
+    bytes += std::string("\x01\0\0\0\0\0\0\0", 8); // lines
+    bytes += std::string("\x01\0\0\0"
+                         "\0\0\0\0",
+                         8); // board count, reserved
+    return bytes;
+}
+
 // A page of text, as a file copied over the state file by mistake might hold.
 inline std::string foreignFile() {
     std::string bytes;

@@ -2,6 +2,7 @@
 // maker's: the four functions exported by their plain names, and what they answer.
 #include "ZELTIX.h"
 
+#include "state_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,17 @@ TEST(ZeltixLibrary, ExportsTheFourFunctionsAndAnswersAsABoard) {
     EXPECT_EQ(RelInPortB(1, 16), 0u) << "there is no second board";
     RelOutPortB(0, 17, 0x00); // inputs again: the outside levels, all low, read back
     EXPECT_EQ(RelInPortB(0, 16), 0x00u);
+
+    // A second board, counted, has lines of its own: written and read back there alone.
+    const auto path = dir.path() / "board.state";
+    tarvel::sim::SharedState::openFile(path).storeBoardCount(2);
+    RelOutPortB(1, 17, 0x01); // group 0 of board 1 output
+    RelOutPortB(1, 16, 0x01); // LVTTL 0 of board 1 high
+    EXPECT_EQ(RelInPortB(1, 16), 0x01u);
+    EXPECT_EQ(RelInPortB(0, 16), 0x00u) << "board 0 is untouched";
+    EXPECT_EQ(tarvel::sim::SharedState::openFile(path).load(1).lvttlData, 0x01);
+    EXPECT_EQ(tarvel::sim::SharedState::openFile(path).load(0).lvttlData, 0x11)
+        << "board 0 keeps what was written to it";
 }
 
 } // namespace

@@ -1,0 +1,227 @@
+// tarvel-io record and watch at 1 ms, side by side with their floor, and record against a
+// recording played back by zeltix-sim:
+// - the CPU of record and of watch, each polling every millisecond for BENCH_IO_COST_SECONDS
+//   (10 unless set), against a program that does nothing but wake to the same 1 ms deadlines,
+//   all three run at the same time, each a process of its own measured as the kernel counts it;
+// - zeltix-sim play driving one input change every 5 ms for BENCH_IO_PLAY_SECONDS (60 unless
+//   set), recorded at 1 ms: the changes the recording holds against the changes played.
+//
+// bench_io_record TARVEL_IO ZELTIX_SIM (ZELTIX_SIM_STATE names the simulated board's file)
+// bench_io_record --floor SECONDS: the floor itself, wakes to 1 ms deadlines for SECONDS.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+int secondsFrom(const char* variable, int otherwise) {
+    const char* text = std::getenv(variable);
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : otherwise;
+}
+
+struct Spawned {
+    pid_t pid = 0;
+    Clock::time_point started;
+};
+
+Spawned spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    Spawned spawned{0, Clock::now()};
+    if (posix_spawn(&spawned.pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    return spawned;
+}
+
+struct Finished {
+    bool succeeded = false;
+    double cpuShare = 0; // of a core, in percent, over the process's wall time
+};
+
+Finished finish(const Spawned& spawned) {
+    int status = 0;
+    rusage usage{};
+    wait4(spawned.pid, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(Clock::now() - spawned.started).count();
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, cpu / wall * 100};
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int floorOnly(int seconds) {
+    const auto start = Clock::now();
+    for (auto due = start; due < start + std::chrono::seconds(seconds);) {
+        due += 1ms;
+        std::this_thread::sleep_until(due);
+    }
+    return 0;
+}
+
+// One input after another flipped every 5 ms, as a VCD that zeltix-sim plays.
+int writePlayScript(const fs::path& path, int seconds) {
+    std::ofstream vcd(path);
+    vcd << "$timescale 1 us $end\n$scope module bench $end\n";
+    for (int n = 0; n < 16; ++n) {
+        vcd << "$var wire 1 " << static_cast<char>('a' + n) << " IN_" << n << " $end\n";
+    }
+    vcd << "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
+    for (int n = 0; n < 16; ++n) {
+        vcd << '0' << static_cast<char>('a' + n) << '\n';
+    }
+    vcd << "$end\n";
+    unsigned levels = 0;
+    const int changes = seconds * 200;
+    for (int i = 1; i <= changes; ++i) {
+        const int line = i % 16;
+        levels ^= 1U << line;
+        vcd << '#' << i * 5000 << '\n'
+            << ((levels >> line) & 1U) << static_cast<char>('a' + line) << '\n';
+    }
+    vcd << '#' << (changes + 1) * 5000 << '\n';
+    return changes;
+}
+
+// The value changes a recording holds after its first values.
+int changesRecorded(const std::string& vcd) {
+    std::istringstream lines(vcd.substr(vcd.find("$dumpvars")));
+    int changes = 0;
+    bool afterFirstValues = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "$end") {
+            afterFirstValues = true;
+        } else if (afterFirstValues && !line.empty() && (line[0] == '0' || line[0] == '1')) {
+            ++changes;
+        }
+    }
+    return changes;
+}
+
+const char* verdict(bool met) {
+    return met ? "met" : "missed";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--floor") {
+        return floorOnly(std::atoi(argv[2]));
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_io_record TARVEL_IO ZELTIX_SIM\n");
+        return 2;
+    }
+    const std::string tool = argv[1];
+    const std::string sim = argv[2];
+    const int costSeconds = secondsFrom("BENCH_IO_COST_SECONDS", 10);
+    const int playSeconds = secondsFrom("BENCH_IO_PLAY_SECONDS", 60);
+    const fs::path scratch = fs::temp_directory_path() / "bench_io_record";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    std::system((sim + " reset").c_str());
+
+    // Side by side: the three at once, for the same time.
+    const std::string forTime = std::to_string(costSeconds) + "s";
+    const Spawned floor =
+        spawn({fs::read_symlink("/proc/self/exe").string(), "--floor", std::to_string(costSeconds)},
+              scratch / "floor.out", scratch / "floor.err");
+    const Spawned record = spawn(
+        {tool, "record", (scratch / "cost.vcd").string(), "--interval", "1ms", "--for", forTime},
+        scratch / "record.out", scratch / "record.err");
+    const Spawned watch = spawn({tool, "watch", "--interval", "1ms", "--for", forTime},
+                                scratch / "watch.out", scratch / "watch.err");
+    const Finished floorRun = finish(floor);
+    const Finished recordRun = finish(record);
+    const Finished watchRun = finish(watch);
+    if (!floorRun.succeeded || !recordRun.succeeded || !watchRun.succeeded) {
+        std::fprintf(stderr, "bench_io_record: a run failed: %s%s\n",
+                     contents(scratch / "record.err").c_str(),
+                     contents(scratch / "watch.err").c_str());
+        return 1;
+    }
+
+    // Played back: record from before the first change until after the last.
+    const fs::path script = scratch / "script.vcd";
+    const int played = writePlayScript(script, playSeconds);
+    const fs::path recording = scratch / "played.vcd";
+    const Spawned recorder = spawn({tool, "record", recording.string(), "--interval", "1ms"},
+                                   scratch / "played.out", scratch / "played.err");
+    // The recording's own file appears beside it once it is about to poll.
+    const auto deadline = Clock::now() + 30s;
+    for (bool found = false; !found && Clock::now() < deadline;) {
+        for (const auto& entry : fs::directory_iterator(scratch)) {
+            found = found || entry.path().filename().string().starts_with(".played.vcd.partial-");
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(100ms); // its first poll, and the first values, well before
+    const Finished playRun =
+        finish(spawn({sim, "play", script.string()}, scratch / "play.out", scratch / "play.err"));
+    kill(recorder.pid, SIGINT);
+    const Finished recorderRun = finish(recorder);
+    if (!playRun.succeeded || !recorderRun.succeeded) {
+        std::fprintf(stderr, "bench_io_record: play or record failed: %s%s\n",
+                     contents(scratch / "play.err").c_str(),
+                     contents(scratch / "played.err").c_str());
+        return 1;
+    }
+    const int recorded = changesRecorded(contents(recording));
+    const std::string said = contents(scratch / "played.err");
+
+    std::printf("| tarvel-io at --interval 1ms, side by side for %d s | CPU | against the floor "
+                "| goal | |\n",
+                costSeconds);
+    std::printf("|---|---|---|---|---|\n");
+    std::printf("| A program that only wakes to 1 ms deadlines (the floor) | %.2f %% of a core | "
+                "1.00 x | | |\n",
+                floorRun.cpuShare);
+    for (const auto& [name, run] : {std::pair{"record, all twenty lines", recordRun},
+                                    std::pair{"watch, all twenty lines", watchRun}}) {
+        const double ratio = run.cpuShare / floorRun.cpuShare;
+        std::printf("| %s | %.2f %% of a core | %.2f x | 1.5 x | %s |\n", name, run.cpuShare, ratio,
+                    verdict(ratio <= 1.5));
+    }
+    std::printf("\n| record --interval 1ms of zeltix-sim play, a change every 5 ms for %d s | "
+                "figure | goal | |\n",
+                playSeconds);
+    std::printf("|---|---|---|---|\n");
+    std::printf("| Changes recorded | %d of %d | all | %s |\n", recorded, played,
+                verdict(recorded == played));
+    std::printf("| What record said | %s | | |\n", said.substr(0, said.find('\n')).c_str());
+    fs::remove_all(scratch);
+    return 0;
+}
