@@ -2,16 +2,11 @@
 // tree's stand-in, the simulated board.
 #pragma once
 
-#include "simulated_board_status.h"
-#include "stand_in_queries.h"
+#include "stand_in_exports.h"
 
 #include <string>
 
 namespace tarvel::io {
-
-// Exported by the stand-in alone. Looked up, never called, so that telling the two apart
-// asks nothing of a board maker's library.
-inline constexpr const char* SimulatedBoardExport = "ZeltixSimulatedBoard";
 
 struct BoundLibrary {
     std::string path; // as the loader found it; empty when the system cannot say

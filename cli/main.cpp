@@ -2,7 +2,7 @@
 // the ZELTIX library bound at load time and the same driver table as the panel.
 #include "bound_library.h"
 #include "run_tool.h"
-#include "stand_in_queries.h"
+#include "stand_in_exports.h"
 #include "standard_output.h"
 #include "system_watch_clock.h"
 #include "zeltix_driver.h"

@@ -1,5 +1,5 @@
-// The program's watch clock: the system's steady and wall clocks, and Ctrl-C (SIGINT or
-// SIGTERM; on Windows the console's Ctrl-C and Ctrl-Break) as the request to stop.
+// The program's watch clock: the tools' system deadline clock (the steady clock, and Ctrl-C as
+// the request to stop), and the system's wall clock.
 #pragma once
 
 #include "watch_clock.h"
@@ -8,14 +8,15 @@ namespace tarvel::io {
 
 class SystemWatchClock final : public WatchClock {
 public:
-    // Takes over Ctrl-C, once: a second one ends the program as usual, should a driver call
-    // never return. On Windows, also asks for the system timer's finest resolution, without
-    // which a sleep lasts a whole timer tick of about 16 ms.
-    void begin() override;
-    std::chrono::steady_clock::time_point now() override;
-    std::chrono::system_clock::time_point wallNow() override;
-    // Sleeps in slices, so that Ctrl-C ends a long interval within a slice.
-    bool waitUntil(std::chrono::steady_clock::time_point deadline) override;
+    void begin() override { clock_.begin(); }
+    TimePoint now() override { return clock_.now(); }
+    std::chrono::system_clock::time_point wallNow() override {
+        return std::chrono::system_clock::now();
+    }
+    bool waitUntil(TimePoint deadline) override { return clock_.waitUntil(deadline); }
+
+private:
+    SystemDeadlineClock clock_;
 };
 
 } // namespace tarvel::io

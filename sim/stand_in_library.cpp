@@ -3,8 +3,7 @@
 #include "ZELTIX.h"
 
 #include "sim_board.h"
-#include "simulated_board_status.h"
-#include "stand_in_queries.h"
+#include "stand_in_exports.h"
 #include "state_file.h"
 #include "trace_file.h"
 
@@ -252,7 +251,7 @@ ZELTIX_API void ZELTIX_CALL RelOutPortB(std::uint32_t card, std::uint32_t offset
 ZELTIX_API void ZELTIX_CALL ZeltixSimulatedBoard() {}
 
 // Exported by the stand-in alone: whether the last call reached the state file, and if not
-// why (simulated_board_status.h).
+// why (stand_in_exports.h).
 ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedBoardStatus(char* reason, std::uint32_t size) {
     try {
         std::string why;
@@ -268,7 +267,7 @@ ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedBoardStatus(char* reason, st
     }
 }
 
-// The stand-in's own as well (stand_in_queries.h): the direction last written to board card,
+// The stand-in's own as well (stand_in_exports.h): the direction last written to board card,
 // which the board never gives back; unknown while the state file is not in use.
 ZELTIX_API std::uint32_t ZELTIX_CALL ZeltixSimulatedLvttlDirection(std::uint32_t card) {
     std::uint32_t direction = tarvel::DirectionUnknown;

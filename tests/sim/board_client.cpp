@@ -1,12 +1,12 @@
 // A program on the stand-in, as a script of steps on its command line, each printing a line
-// with what the stand-in answered and its status (simulated_board_status.h):
+// with what the stand-in answered and its status (stand_in_exports.h):
 //   inputs         RelInPort(0, 0)               "inputs=0x8001 status=0"
 //   write V        RelOutPortB(0, 16, V)         "write status=0"
 //   run COMMAND    the shell command, which must succeed; prints nothing
 //   rejoin         RelInPort(0, 0) until the status is 0, for 10 seconds at most
 // so that tests can change the board's file between calls and see each call's answer.
 #include "ZELTIX.h"
-#include "simulated_board_status.h"
+#include "stand_in_exports.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "ZELTIX.h"
 
 #include "registers.h"
-#include "stand_in_queries.h"
+#include "stand_in_exports.h"
 #include "state_file.h"
 #include "temp_dir.h"
 #include "valid_state.h"
