@@ -1,16 +1,18 @@
-// The state file on POSIX systems: a private, regular, 32-byte file of this user's, never
+// The state file on POSIX systems: a private, regular file of this user's, never
 // reached through a symbolic link, locked with flock, which every open of the file shares, even
 // two in one process.
 #include "posix_file.h"
 #include "state_file.h"
 #include "state_file_handle.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,17 @@
 namespace tarvel::sim {
 
 namespace {
+
+// Counts the forks this process came out of: a child's handles, opened before, see a count of
+// their parent's. Told by fork itself, so no use of the file has to ask the process's id.
+std::atomic<unsigned> forksSoFar{0};
+
+unsigned forksCounted() {
+    static const bool counting = [] {
+        return ::pthread_atfork(nullptr, nullptr, [] { ++forksSoFar; }) == 0;
+    }();
+    return counting ? forksSoFar.load() : 0;
+}
 
 std::filesystem::path directoryOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -124,7 +137,7 @@ public:
         , fd_(fd)
         , device_(opened.st_dev)
         , inode_(opened.st_ino)
-        , openedBy_(::getpid()) {}
+        , openedAfter_(forksCounted()) {}
 
     // flock waits without a bound, so the wait is tries of one that does not wait.
     bool lock(std::chrono::steady_clock::time_point deadline) override {
@@ -152,7 +165,7 @@ public:
     }
 
     // A forked child has the same open file, and with it the same lock.
-    bool inheritedFromAnotherProcess() const override { return ::getpid() != openedBy_; }
+    bool inheritedFromAnotherProcess() const override { return forksSoFar != openedAfter_; }
 
     std::uint64_t size() const override {
         struct stat info {};
@@ -193,7 +206,7 @@ private:
     FileDescriptor fd_;
     dev_t device_;
     ino_t inode_;
-    pid_t openedBy_;
+    unsigned openedAfter_;
 };
 
 // The system's temporary directory, or why there is none: TMPDIR may name something missing or
