@@ -1,13 +1,16 @@
 // tarvel-io record and watch at 1 ms, side by side with their floor, and record against a
 // recording played back by zeltix-sim:
 // - the CPU of record and of watch, each polling every millisecond for BENCH_IO_COST_SECONDS
-//   (10 unless set), against a program that does nothing but wake to the same 1 ms deadlines,
+//   (6 unless set), against a program that does nothing but wake to the same 1 ms deadlines,
 //   all three run at the same time, each a process of its own measured as the kernel counts it;
+//   BENCH_IO_ROUNDS (5 unless set) rounds of it, of which the median ratio counts, since what a
+//   wake-up costs moves with the core it lands on and what else runs there;
 // - zeltix-sim play driving one input change every 5 ms for BENCH_IO_PLAY_SECONDS (60 unless
 //   set), recorded at 1 ms: the changes the recording holds against the changes played.
 //
 // bench_io_record TARVEL_IO ZELTIX_SIM (ZELTIX_SIM_STATE names the simulated board's file)
 // bench_io_record --floor SECONDS: the floor itself, wakes to 1 ms deadlines for SECONDS.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -131,6 +135,12 @@ int changesRecorded(const std::string& vcd) {
     return changes;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 const char* verdict(bool met) {
     return met ? "met" : "missed";
 }
@@ -147,31 +157,40 @@ int main(int argc, char** argv) {
     }
     const std::string tool = argv[1];
     const std::string sim = argv[2];
-    const int costSeconds = secondsFrom("BENCH_IO_COST_SECONDS", 10);
+    const int costSeconds = secondsFrom("BENCH_IO_COST_SECONDS", 6);
+    const int rounds = secondsFrom("BENCH_IO_ROUNDS", 5);
     const int playSeconds = secondsFrom("BENCH_IO_PLAY_SECONDS", 60);
     const fs::path scratch = fs::temp_directory_path() / "bench_io_record";
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     std::system((sim + " reset").c_str());
 
-    // Side by side: the three at once, for the same time.
+    // Side by side: the three at once, for the same time, round after round.
     const std::string forTime = std::to_string(costSeconds) + "s";
-    const Spawned floor =
-        spawn({fs::read_symlink("/proc/self/exe").string(), "--floor", std::to_string(costSeconds)},
-              scratch / "floor.out", scratch / "floor.err");
-    const Spawned record = spawn(
-        {tool, "record", (scratch / "cost.vcd").string(), "--interval", "1ms", "--for", forTime},
-        scratch / "record.out", scratch / "record.err");
-    const Spawned watch = spawn({tool, "watch", "--interval", "1ms", "--for", forTime},
-                                scratch / "watch.out", scratch / "watch.err");
-    const Finished floorRun = finish(floor);
-    const Finished recordRun = finish(record);
-    const Finished watchRun = finish(watch);
-    if (!floorRun.succeeded || !recordRun.succeeded || !watchRun.succeeded) {
-        std::fprintf(stderr, "bench_io_record: a run failed: %s%s\n",
-                     contents(scratch / "record.err").c_str(),
-                     contents(scratch / "watch.err").c_str());
-        return 1;
+    std::vector<double> floorShares, recordShares, watchShares, recordRatios, watchRatios;
+    for (int round = 0; round < rounds; ++round) {
+        const Spawned floor = spawn(
+            {fs::read_symlink("/proc/self/exe").string(), "--floor", std::to_string(costSeconds)},
+            scratch / "floor.out", scratch / "floor.err");
+        const Spawned record = spawn({tool, "record", (scratch / "cost.vcd").string(), "--interval",
+                                      "1ms", "--for", forTime},
+                                     scratch / "record.out", scratch / "record.err");
+        const Spawned watch = spawn({tool, "watch", "--interval", "1ms", "--for", forTime},
+                                    scratch / "watch.out", scratch / "watch.err");
+        const Finished floorRun = finish(floor);
+        const Finished recordRun = finish(record);
+        const Finished watchRun = finish(watch);
+        if (!floorRun.succeeded || !recordRun.succeeded || !watchRun.succeeded) {
+            std::fprintf(stderr, "bench_io_record: a run failed: %s%s\n",
+                         contents(scratch / "record.err").c_str(),
+                         contents(scratch / "watch.err").c_str());
+            return 1;
+        }
+        floorShares.push_back(floorRun.cpuShare);
+        recordShares.push_back(recordRun.cpuShare);
+        watchShares.push_back(watchRun.cpuShare);
+        recordRatios.push_back(recordRun.cpuShare / floorRun.cpuShare);
+        watchRatios.push_back(watchRun.cpuShare / floorRun.cpuShare);
     }
 
     // Played back: record from before the first change until after the last.
@@ -202,18 +221,20 @@ int main(int argc, char** argv) {
     const int recorded = changesRecorded(contents(recording));
     const std::string said = contents(scratch / "played.err");
 
-    std::printf("| tarvel-io at --interval 1ms, side by side for %d s | CPU | against the floor "
-                "| goal | |\n",
-                costSeconds);
-    std::printf("|---|---|---|---|---|\n");
+    std::printf("| tarvel-io at --interval 1ms, side by side, %d rounds of %d s, medians | CPU | "
+                "against the floor | rounds | goal | |\n",
+                rounds, costSeconds);
+    std::printf("|---|---|---|---|---|---|\n");
     std::printf("| A program that only wakes to 1 ms deadlines (the floor) | %.2f %% of a core | "
-                "1.00 x | | |\n",
-                floorRun.cpuShare);
-    for (const auto& [name, run] : {std::pair{"record, all twenty lines", recordRun},
-                                    std::pair{"watch, all twenty lines", watchRun}}) {
-        const double ratio = run.cpuShare / floorRun.cpuShare;
-        std::printf("| %s | %.2f %% of a core | %.2f x | 1.5 x | %s |\n", name, run.cpuShare, ratio,
-                    verdict(ratio <= 1.5));
+                "1.00 x | | | |\n",
+                median(floorShares));
+    for (const auto& [name, shares, ratios] :
+         {std::tuple{"record, all twenty lines", &recordShares, &recordRatios},
+          std::tuple{"watch, all twenty lines", &watchShares, &watchRatios}}) {
+        const double ratio = median(*ratios);
+        const auto [low, high] = std::minmax_element(ratios->begin(), ratios->end());
+        std::printf("| %s | %.2f %% of a core | %.2f x | %.2f to %.2f x | 1.5 x | %s |\n", name,
+                    median(*shares), ratio, *low, *high, verdict(ratio <= 1.5));
     }
     std::printf("\n| record --interval 1ms of zeltix-sim play, a change every 5 ms for %d s | "
                 "figure | goal | |\n",
