@@ -316,10 +316,12 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_into_a_reader_that_goes_ends_without_a_change(self):
         if OPTIONS.emulator:
-            # The program asks the pipe with a write of no bytes and a peek, which Windows
-            # answers for a pipe whose reader has gone; Wine hands it a host pipe on which both
-            # succeed as if the reader were there, so only the next change would tell.
-            self.skipTest("Wine does not tell a Windows program that its pipe's reader has gone")
+            # Started from here, the program's output is a host pipe that Wine hands over, which
+            # says nothing of its reader: a write of no bytes and a peek both succeed as if it
+            # were there, so only the next change would tell. A Windows pipe, whose reader goes,
+            # is cli.watch_into_a_windows_pipe_whose_reader_goes.
+            self.skipTest("the host pipe Wine hands the program says nothing of its reader; "
+                          "cli.watch_into_a_windows_pipe_whose_reader_goes covers a Windows pipe")
         # Twenty first values and no change: head has its three lines long before the watch
         # could write again, and the watch must see its reader gone by itself.
         pipe = subprocess.Popen(self.io.command + ["watch", "--interval", "20ms"], env=self.env,
