@@ -17,11 +17,21 @@ struct BoundLibrary {
 // SimulatedBoardExport.
 BoundLibrary boundLibraryOf(const void* function);
 
+// The export called name of the library that holds the function at address; none where that
+// library has no such export.
+void* exportBeside(const void* function, const char* name);
+
 // The stand-in's status query, if the library that holds the function at address is the
 // stand-in; none for any other library.
-SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function);
+inline SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function) {
+    return reinterpret_cast<SimulatedBoardStatusFunction>(
+        exportBeside(function, tarvel::SimulatedBoardStatusExport));
+}
 
 // The stand-in's query of the direction last written, likewise; none for any other library.
-SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function);
+inline SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function) {
+    return reinterpret_cast<SimulatedLvttlDirectionFunction>(
+        exportBeside(function, tarvel::SimulatedLvttlDirectionExport));
+}
 
 } // namespace tarvel::io

@@ -33,27 +33,12 @@ BoundLibrary boundLibraryOf(const void* function) {
     return {found.dli_fname, ownExport(found, SimulatedBoardExport) != nullptr};
 }
 
-namespace {
-
-// The export name of the library that holds function, or null.
 void* exportBeside(const void* function, const char* name) {
     Dl_info found{};
     if (dladdr(function, &found) == 0 || found.dli_fname == nullptr) {
         return nullptr;
     }
     return ownExport(found, name);
-}
-
-} // namespace
-
-SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function) {
-    return reinterpret_cast<SimulatedBoardStatusFunction>(
-        exportBeside(function, tarvel::SimulatedBoardStatusExport));
-}
-
-SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function) {
-    return reinterpret_cast<SimulatedLvttlDirectionFunction>(
-        exportBeside(function, tarvel::SimulatedLvttlDirectionExport));
 }
 
 } // namespace tarvel::io

@@ -44,10 +44,6 @@ BoundLibrary boundLibraryOf(const void* function) {
     return {utf8(path), GetProcAddress(module, SimulatedBoardExport) != nullptr};
 }
 
-namespace {
-
-// The export name of the module that holds function, or null; GetProcAddress looks in that
-// module alone.
 void* exportBeside(const void* function, const char* name) {
     HMODULE module = nullptr;
     if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
@@ -56,18 +52,6 @@ void* exportBeside(const void* function, const char* name) {
         return nullptr;
     }
     return reinterpret_cast<void*>(GetProcAddress(module, name));
-}
-
-} // namespace
-
-SimulatedBoardStatusFunction simulatedBoardStatusOf(const void* function) {
-    return reinterpret_cast<SimulatedBoardStatusFunction>(
-        exportBeside(function, tarvel::SimulatedBoardStatusExport));
-}
-
-SimulatedLvttlDirectionFunction simulatedLvttlDirectionOf(const void* function) {
-    return reinterpret_cast<SimulatedLvttlDirectionFunction>(
-        exportBeside(function, tarvel::SimulatedLvttlDirectionExport));
 }
 
 } // namespace tarvel::io
