@@ -10,6 +10,8 @@
 //
 // bench_io_record TARVEL_IO ZELTIX_SIM (ZELTIX_SIM_STATE names the simulated board's file)
 // bench_io_record --floor SECONDS: the floor itself, wakes to 1 ms deadlines for SECONDS.
+#include "median.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -133,12 +135,6 @@ int changesRecorded(const std::string& vcd) {
         }
     }
     return changes;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 const char* verdict(bool met) {

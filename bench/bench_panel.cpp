@@ -18,6 +18,7 @@
 //
 // bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY_WINDOW
 // (ZELTIX_SIM_STATE names the simulated board's file)
+#include "median.h"
 #include "sim_board.h"
 #include "state_file.h"
 
@@ -52,12 +53,6 @@ using namespace std::chrono_literals;
 int envInt(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::atoi(value) : fallback;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 class Display {

@@ -6,6 +6,8 @@
 //
 // Run from a Linux shell under Wine, a Windows program's output is a host pipe, which tells
 // nothing of its reader; here both ends are the Windows pipe a Windows parent makes.
+#include "temp_dir.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -27,28 +29,6 @@ std::wstring quoted(const wchar_t* argument) {
         text += *c;
     }
     return text + L"\"";
-}
-
-// A folder of this run's own for the board's state, so that runs side by side share no board.
-std::wstring privateFolder() {
-    wchar_t temp[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, temp);
-    std::wstring folder = std::wstring(temp) + L"reader-that-goes." +
-                          std::to_wstring(GetCurrentProcessId()) + L"." +
-                          std::to_wstring(GetTickCount64());
-    return CreateDirectoryW(folder.c_str(), nullptr) != 0 ? folder : std::wstring();
-}
-
-void removeFolder(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-        } while (FindNextFileW(search, &found) != 0);
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 // Reads from the pipe until it has seen `lines` line ends; false if the pipe ends first or
@@ -152,13 +132,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 3; i < argc; ++i) {
         commandLine += L" " + quoted(argv[i]);
     }
-    const std::wstring folder = privateFolder();
-    if (folder.empty()) {
-        std::fprintf(stderr, "no folder for the board: error %lu\n", GetLastError());
-        return 1;
-    }
-    SetEnvironmentVariableW(L"ZELTIX_SIM_STATE", (folder + L"\\board.state").c_str());
-    const int result = runWithReaderThatGoes(lines, commandLine);
-    removeFolder(folder);
-    return result;
+    // A board of this run's own, so that runs side by side share none.
+    const tarvel::testing::TempDir folder;
+    SetEnvironmentVariableW(L"ZELTIX_SIM_STATE", (folder.path() / "board.state").c_str());
+    return runWithReaderThatGoes(lines, commandLine);
 }
