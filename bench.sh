@@ -38,7 +38,7 @@ echo
 "$build/bin/bench_io_watch" "$build/bin/tarvel-io"
 
 # record and watch at 1 ms beside their floor, and record against zeltix-sim play.
-# BENCH_IO_COST_SECONDS (6), BENCH_IO_ROUNDS (5) and BENCH_IO_PLAY_SECONDS (60) set how long each
+# BENCH_IO_COST_SECONDS (6), BENCH_IO_ROUNDS (9) and BENCH_IO_PLAY_SECONDS (60) set how long each
 # part runs.
 cmake --build "$build" --parallel "$(nproc)" --target tarvel-io zeltix-sim bench_io_record \
     >/dev/null

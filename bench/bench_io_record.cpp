@@ -3,7 +3,7 @@
 // - the CPU of record and of watch, each polling every millisecond for BENCH_IO_COST_SECONDS
 //   (6 unless set), against a program that does nothing but wake to the same 1 ms deadlines,
 //   all three run at the same time, each a process of its own measured as the kernel counts it;
-//   BENCH_IO_ROUNDS (5 unless set) rounds of it, of which the median ratio counts, since what a
+//   BENCH_IO_ROUNDS (9 unless set) rounds of it, of which the median ratio counts, since what a
 //   wake-up costs moves with the core it lands on and what else runs there;
 // - zeltix-sim play driving one input change every 5 ms for BENCH_IO_PLAY_SECONDS (60 unless
 //   set), recorded at 1 ms: the changes the recording holds against the changes played.
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     const std::string tool = argv[1];
     const std::string sim = argv[2];
     const int costSeconds = secondsFrom("BENCH_IO_COST_SECONDS", 6);
-    const int rounds = secondsFrom("BENCH_IO_ROUNDS", 5);
+    const int rounds = secondsFrom("BENCH_IO_ROUNDS", 9);
     const int playSeconds = secondsFrom("BENCH_IO_PLAY_SECONDS", 60);
     const fs::path scratch = fs::temp_directory_path() / "bench_io_record";
     fs::remove_all(scratch);

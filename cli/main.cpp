@@ -29,10 +29,13 @@ tarvel::io::BoardTrouble boardTrouble() {
         return {};
     }
     return [status]() -> std::optional<std::string> {
-        char reason[2048] = {};
-        if (status(reason, sizeof reason) == 0) {
+        // Asked after every call, and at every poll of a watch: the reason only when there is
+        // one.
+        if (status(nullptr, 0) == 0) {
             return std::nullopt;
         }
+        char reason[2048] = {};
+        status(reason, sizeof reason);
         return std::string(reason);
     };
 }

@@ -22,7 +22,7 @@ enum class SimulatedBoardStatus : std::uint32_t {
 
 // std::uint32_t ZELTIX_CALL ZeltixSimulatedBoardStatus(char* reason, std::uint32_t size):
 // gives the status of the last call, and for any but Shared writes why into reason, at most
-// size bytes with the terminating 0.
+// size bytes with the terminating 0; with size 0 it gives the status alone.
 inline constexpr const char* SimulatedBoardStatusExport = "ZeltixSimulatedBoardStatus";
 using SimulatedBoardStatusFunction = std::uint32_t(ZELTIX_CALL*)(char* reason, std::uint32_t size);
 

@@ -2,6 +2,7 @@
 // board whose state zeltix-sim can change from outside while the panel runs.
 #include "ZELTIX.h"
 
+#include "one_reading.h"
 #include "sim_board.h"
 #include "stand_in_exports.h"
 #include "state_file.h"
@@ -40,7 +41,7 @@ void say(const std::string& text) {
 // holds its lock, a call answers from the state last read and a write is lost; while the file
 // cannot be used at all, the calls go to a private board, and the path is looked at again
 // every second until it names a file to use. Each change of these is said once on standard
-// error.
+// error. The reads of one poll are answered from one reading of the file (one_reading.h).
 class Board {
 public:
     // Gives the state of board card to answer from, after change, if any, was made to it.
@@ -58,6 +59,11 @@ public:
             }
             return lines;
         }
+        const Clock::time_point began = Clock::now();
+        if (!change && status_ == SimulatedBoardStatus::Shared && reading_.answers(card, began)) {
+            return boardView(lastRead_, card);
+        }
+        reading_.forget();
         // Once the lock is known to be held, a call waits for it briefly rather than wait again.
         file_->waitAtMost(status_ == SimulatedBoardStatus::Shared ? tarvel::sim::DriverCallWait
                                                                   : BriefWait);
@@ -72,6 +78,7 @@ public:
                     card);
             } else {
                 remember(file_->load(card), card);
+                reading_.keep(card, began);
             }
             if (status_ != SimulatedBoardStatus::Shared) {
                 say(status_ == SimulatedBoardStatus::Held
@@ -153,6 +160,7 @@ private:
     std::optional<SharedState> file_;
     // The file's state as last read, board by board, or the private board.
     tarvel::sim::StoredState lastRead_;
+    tarvel::sim::OneReading reading_;
     SimulatedBoardStatus status_ = SimulatedBoardStatus::Shared;
     std::string reason_;
     Clock::time_point lookedAt_;

@@ -2,10 +2,13 @@
 // maker's: the four functions exported by their plain names, and what they answer.
 #include "ZELTIX.h"
 
+#include "one_reading.h"
 #include "state_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -52,6 +55,13 @@ TEST(ZeltixLibrary, ExportsTheFourFunctionsAndAnswersAsABoard) {
     EXPECT_EQ(tarvel::sim::SharedState::openFile(path).load(1).lvttlData, 0x01);
     EXPECT_EQ(tarvel::sim::SharedState::openFile(path).load(0).lvttlData, 0x11)
         << "board 0 keeps what was written to it";
+
+    // Another program's change is read by the first read once a poll's moment is over.
+    EXPECT_EQ(RelInPort(0, 0), 0u);
+    tarvel::sim::SharedState::openFile(path).updateLines(
+        [](tarvel::sim::SimState& lines) { lines.isoInputs = 0x0008; });
+    std::this_thread::sleep_for(tarvel::sim::OneReading::Within);
+    EXPECT_EQ(RelInPort(0, 0), 0x0008u);
 }
 
 } // namespace
