@@ -22,8 +22,8 @@ namespace {
 
 tarvel::SimulatedLvttlDirectionFunction lookedUp() {
 #if defined(_WIN32)
-    FARPROC found =
-        GetProcAddress(GetModuleHandleW(L"ZELTIX.dll"), tarvel::SimulatedLvttlDirectionExport);
+    void* found = reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ZELTIX.dll"), tarvel::SimulatedLvttlDirectionExport));
 #else
     void* library = dlopen("libZELTIX.so", RTLD_NOW | RTLD_NOLOAD);
     void* found =
