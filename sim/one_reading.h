@@ -13,9 +13,9 @@ class OneReading {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // How soon after a reading began a read of the same board is still answered from it: far
-    // shorter than any interval a program polls at, far longer than the moment between two
-    // calls of one poll.
+    // How soon after a reading began a read of the same board is still answered from it:
+    // shorter than the shortest interval tarvel-io polls at (100 us), so that every poll
+    // reads the file afresh, and far longer than the moment between two calls of one poll.
     static constexpr std::chrono::microseconds Within{50};
 
     // Whether a read of board card that begins at now may be answered from the reading kept.
