@@ -40,6 +40,22 @@ bool lineValue(const PanelState& registers, const Line& line) {
                          LvttlLineBit.at(static_cast<std::size_t>(line.number)));
 }
 
+std::vector<bool> readLineValues(const Driver& driver, std::uint32_t board,
+                                 const std::vector<Line>& lines) {
+    const PanelState registers = readLineRegisters(driver, board, lines);
+    std::vector<bool> values(lines.size());
+    std::transform(lines.begin(), lines.end(), values.begin(),
+                   [&](const Line& line) { return lineValue(registers, line); });
+    return values;
+}
+
+std::vector<Line> linesOf(const std::vector<LineSetting>& settings) {
+    std::vector<Line> lines(settings.size());
+    std::transform(settings.begin(), settings.end(), lines.begin(),
+                   [](const LineSetting& setting) { return setting.line; });
+    return lines;
+}
+
 std::uint8_t writeLvttlLines(const Driver& driver, std::uint32_t board,
                              const std::vector<LineSetting>& settings) {
     auto byte = static_cast<std::uint8_t>(driver.relInPortB(board, LvttlDataReg));

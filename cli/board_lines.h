@@ -23,6 +23,13 @@ PanelState readLineRegisters(const Driver& driver, std::uint32_t board,
 
 bool lineValue(const PanelState& registers, const Line& line);
 
+// The values of lines, in their order, from one readLineRegisters.
+std::vector<bool> readLineValues(const Driver& driver, std::uint32_t board,
+                                 const std::vector<Line>& lines);
+
+// The lines that settings name, in their order.
+std::vector<Line> linesOf(const std::vector<LineSetting>& settings);
+
 // One read and one write of the LVTTL data register: the settings' bits set or cleared, and
 // every other bit, of the other lines and of no line, written back as it was read. Gives the
 // byte written.

@@ -22,7 +22,7 @@ const Field Fields[] = {
      }},
     {"name",
      [](const LineChange& c) {
-         return lineIdentifier(c.line);
+         return signalName(c.line);
      }},
     {"value",
      [](const LineChange& c) {

@@ -4,19 +4,9 @@
 
 #include "line_grammar.h"
 
-#include <string>
 #include <string_view>
 
 namespace tarvel::io {
-
-using tarvel::allLines;
-using tarvel::Line;
-using tarvel::lineName;
-
-// "IN_3", "LVTTL_2": the name without its blank, for files whose names cannot hold one.
-inline std::string lineIdentifier(const Line& line) {
-    return signalName(line);
-}
 
 // A line in any of the forms the tools take: "IN 3", "IN3", "in_3", "LVTTL2". Throws
 // UsageError, saying which lines there are.

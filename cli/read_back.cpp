@@ -3,7 +3,6 @@
 #include "board_lines.h"
 #include "usage_error.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -40,10 +39,7 @@ std::string directionCommand(std::uint32_t board, const std::array<bool, LvttlGr
 void checkLinesRead(const Driver& driver, std::uint32_t board,
                     const std::vector<LineSetting>& settings,
                     const LvttlDirectionQuery& directionQuery, const std::function<void()>& undo) {
-    std::vector<Line> lines(settings.size());
-    std::transform(settings.begin(), settings.end(), lines.begin(),
-                   [](const LineSetting& setting) { return setting.line; });
-    const PanelState registers = readLineRegisters(driver, board, lines);
+    const PanelState registers = readLineRegisters(driver, board, linesOf(settings));
     std::string wrong;
     std::array<bool, LvttlGroupCount> toOutput{};
     for (const LineSetting& setting : settings) {

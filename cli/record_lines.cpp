@@ -9,13 +9,6 @@ namespace tarvel::io {
 
 namespace {
 
-std::vector<bool> valuesOf(const PanelState& registers, const std::vector<Line>& lines) {
-    std::vector<bool> values(lines.size());
-    std::transform(lines.begin(), lines.end(), values.begin(),
-                   [&](const Line& line) { return lineValue(registers, line); });
-    return values;
-}
-
 void checkWritten(const std::ostream& out) {
     if (!out) {
         throw RunFailure("cannot write the recording");
@@ -33,7 +26,7 @@ RecordSummary recordLines(const Driver& driver, std::uint32_t board, const std::
     std::vector<bool> changed(lines.size());
     RecordTime last{0};
     while (schedule.next()) {
-        const std::vector<bool> now = valuesOf(readLineRegisters(driver, board, lines), lines);
+        const std::vector<bool> now = readLineValues(driver, board, lines);
         // Polls follow one another on the steady clock; the microsecond they fall in never
         // goes back, even for two polls within one.
         last = std::max(last, std::chrono::floor<RecordTime>(schedule.elapsed()));

@@ -27,7 +27,7 @@ public:
             << "$timescale 1 us $end\n"
             << "$scope module tarvel $end\n";
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            out << "$var wire 1 " << identifierOf(i) << ' ' << lineIdentifier(lines[i])
+            out << "$var wire 1 " << identifierOf(i) << ' ' << signalName(lines[i])
                 << " $end\n";
         }
         out << "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
@@ -66,7 +66,7 @@ public:
                std::chrono::system_clock::time_point /*wallStart*/) override {
         out << "time";
         for (const Line& line : lines) {
-            out << ',' << lineIdentifier(line);
+            out << ',' << signalName(line);
         }
         out << '\n';
         row(out, RecordTime{0}, values);

@@ -16,7 +16,6 @@
 #include "wait_lines.h"
 #include "watch.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <memory>
@@ -40,10 +39,14 @@ class ReaderGone : public std::exception {};
 // Ends a wait whose conditions were not met, once it has said so.
 class NotMet : public std::exception {};
 
+std::string latePollsText(const PollSummary& summary, Duration interval) {
+    return std::to_string(summary.late) + " of " + std::to_string(summary.polls) +
+           " polls ran late, more than " + durationText(interval) + " after they were due";
+}
+
 void reportLatePolls(const PollSummary& summary, Duration interval, std::ostream& err) {
     if (summary.late > 0) {
-        err << Tool << ": " << summary.late << " of " << summary.polls
-            << " polls ran late, more than " << durationText(interval) << " after they were due\n";
+        err << Tool << ": " << latePollsText(summary, interval) << '\n';
     }
 }
 
@@ -58,12 +61,11 @@ std::string conditionsText(const std::vector<LineSetting>& conditions,
     return text;
 }
 
-void watchCommand(const IoCommand& command, const Driver& driver,
-                  const ToolEnvironment& environment) {
-    const OutputStyle style = command.json ? OutputStyle::Json : OutputStyle::Text;
+void watchCommand(const IoCommand& command, const Driver& driver, std::uint32_t board,
+                  OutputStyle style, const ToolEnvironment& environment) {
     std::ostream& out = environment.out;
     const WatchSummary summary = watchLines(
-        driver, command.board.value_or(0), command.lines, command.watch, environment.clock,
+        driver, board, command.lines, command.watch, environment.clock,
         [&](const std::vector<LineChange>& changes) {
             errno = 0;
             for (const LineChange& change : changes) {
@@ -84,24 +86,22 @@ void watchCommand(const IoCommand& command, const Driver& driver,
     reportLatePolls(summary, command.watch.interval, environment.err);
 }
 
-void recordCommand(const IoCommand& command, const Driver& driver,
+void recordCommand(const IoCommand& command, const Driver& driver, std::uint32_t board,
                    const ToolEnvironment& environment) {
     ReplacingFile file(command.file);
     const std::unique_ptr<RecordingFormat> format = recordingFormatFor(command.file, Version);
     const RecordSummary summary =
-        recordLines(driver, command.board.value_or(0), command.lines, command.watch.interval,
+        recordLines(driver, board, command.lines, command.watch.interval,
                     command.watch.duration, environment.clock, *format, file.stream());
     file.putInPlace();
     environment.err << Tool << ": recorded " << summary.changes << " changes of "
                     << command.lines.size() << " lines in " << secondsText(summary.length)
-                    << " s to " << command.file << "; " << summary.polls.late << " of "
-                    << summary.polls.polls << " polls ran late, more than "
-                    << durationText(command.watch.interval) << " after they were due\n";
+                    << " s to " << command.file << "; "
+                    << latePollsText(summary.polls, command.watch.interval) << '\n';
 }
 
-void pulseCommand(const IoCommand& command, const Driver& driver,
+void pulseCommand(const IoCommand& command, const Driver& driver, std::uint32_t board,
                   const ToolEnvironment& environment) {
-    const std::uint32_t board = command.board.value_or(0);
     const PulseOutcome outcome =
         pulseLine(driver, board, command.lines.front(), command.pulse, environment.clock,
                   environment.lvttlDirection, environment.lockForWrite);
@@ -113,10 +113,10 @@ void pulseCommand(const IoCommand& command, const Driver& driver,
     }
 }
 
-void waitCommand(const IoCommand& command, const Driver& driver,
+void waitCommand(const IoCommand& command, const Driver& driver, std::uint32_t board,
                  const ToolEnvironment& environment) {
     const WaitOutcome outcome =
-        waitForLines(driver, command.board.value_or(0), command.settings, command.watch.interval,
+        waitForLines(driver, board, command.settings, command.watch.interval,
                      command.timeout, environment.clock);
     reportLatePolls(outcome.summary, command.watch.interval, environment.err);
     if (outcome.met) {
@@ -147,6 +147,14 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
     const std::uint32_t board = command.board.value_or(0);
     const OutputStyle style = command.json ? OutputStyle::Json : OutputStyle::Text;
     std::ostream& out = environment.out;
+    // Every command but these asks something of one board, which ends it before anything is
+    // read or written when the driver does not count it.
+    const bool ofOneBoard = command.kind != IoCommand::Kind::Help &&
+                            command.kind != IoCommand::Kind::Version &&
+                            command.kind != IoCommand::Kind::Info;
+    if (ofOneBoard) {
+        checkBoard(driver, board);
+    }
     switch (command.kind) {
     case IoCommand::Kind::Help:
         out << UsageText;
@@ -162,42 +170,30 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
         out << formatInfo({environment.boundLibrary(), boards, Version}, style);
         break;
     }
-    case IoCommand::Kind::Get: {
-        checkBoard(driver, board);
-        const PanelState registers = readLineRegisters(driver, board, command.lines);
-        std::vector<bool> values(command.lines.size());
-        std::transform(command.lines.begin(), command.lines.end(), values.begin(),
-                       [&](const Line& line) { return lineValue(registers, line); });
-        out << formatLineValues(command.lines, values, style);
+    case IoCommand::Kind::Get:
+        out << formatLineValues(command.lines, readLineValues(driver, board, command.lines),
+                                style);
         break;
-    }
     case IoCommand::Kind::Set:
-        checkBoard(driver, board);
         writeLvttlLines(driver, board, command.settings);
         checkLinesRead(driver, board, command.settings, environment.lvttlDirection);
         break;
     case IoCommand::Kind::Direction:
-        checkBoard(driver, board);
         writeLvttlDirections(driver, board, command.groupOutput[0], command.groupOutput[1]);
         break;
     case IoCommand::Kind::Watch:
-        checkBoard(driver, board);
-        watchCommand(command, driver, environment);
+        watchCommand(command, driver, board, style, environment);
         break;
     case IoCommand::Kind::Wait:
-        checkBoard(driver, board);
-        waitCommand(command, driver, environment);
+        waitCommand(command, driver, board, environment);
         break;
     case IoCommand::Kind::Record:
-        checkBoard(driver, board);
-        recordCommand(command, driver, environment);
+        recordCommand(command, driver, board, environment);
         break;
     case IoCommand::Kind::Pulse:
-        checkBoard(driver, board);
-        pulseCommand(command, driver, environment);
+        pulseCommand(command, driver, board, environment);
         break;
     case IoCommand::Kind::Lines:
-        checkBoard(driver, board);
         out << formatLineListing(
             listLines(driver, board, command.lines, environment.lvttlDirection), style);
         break;
