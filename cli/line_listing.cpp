@@ -49,10 +49,7 @@ std::vector<LineEntry> listLines(const Driver& driver, std::uint32_t board,
             const int group = lvttlGroupOfLine(line.number);
             entry.group = group;
             entry.direction =
-                !written ? "unknown"
-                         : ((*written & LvttlGroupDirBit.at(static_cast<std::size_t>(group))) != 0
-                                ? "out"
-                                : "in");
+                !written ? "unknown" : (lvttlGroupIsOutput(*written, group) ? "out" : "in");
         }
         entries.push_back(entry);
     }

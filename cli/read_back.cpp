@@ -24,8 +24,8 @@ std::string directionCommand(std::uint32_t board, const std::array<bool, LvttlGr
     }
     command += "direction";
     for (std::size_t group = 0; group < LvttlGroupCount; ++group) {
-        const bool output =
-            toOutput[group] || (direction && (*direction & LvttlGroupDirBit.at(group)) != 0);
+        const bool output = toOutput[group] ||
+                            (direction && lvttlGroupIsOutput(*direction, static_cast<int>(group)));
         command += ' ';
         command += std::to_string(group);
         command += '=';

@@ -27,8 +27,7 @@ public:
             << "$timescale 1 us $end\n"
             << "$scope module tarvel $end\n";
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            out << "$var wire 1 " << identifierOf(i) << ' ' << signalName(lines[i])
-                << " $end\n";
+            out << "$var wire 1 " << identifierOf(i) << ' ' << signalName(lines[i]) << " $end\n";
         }
         out << "$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
         for (std::size_t i = 0; i < values.size(); ++i) {

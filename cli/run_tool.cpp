@@ -91,8 +91,8 @@ void recordCommand(const IoCommand& command, const Driver& driver, std::uint32_t
     ReplacingFile file(command.file);
     const std::unique_ptr<RecordingFormat> format = recordingFormatFor(command.file, Version);
     const RecordSummary summary =
-        recordLines(driver, board, command.lines, command.watch.interval,
-                    command.watch.duration, environment.clock, *format, file.stream());
+        recordLines(driver, board, command.lines, command.watch.interval, command.watch.duration,
+                    environment.clock, *format, file.stream());
     file.putInPlace();
     environment.err << Tool << ": recorded " << summary.changes << " changes of "
                     << command.lines.size() << " lines in " << secondsText(summary.length)
@@ -116,8 +116,8 @@ void pulseCommand(const IoCommand& command, const Driver& driver, std::uint32_t 
 void waitCommand(const IoCommand& command, const Driver& driver, std::uint32_t board,
                  const ToolEnvironment& environment) {
     const WaitOutcome outcome =
-        waitForLines(driver, board, command.settings, command.watch.interval,
-                     command.timeout, environment.clock);
+        waitForLines(driver, board, command.settings, command.watch.interval, command.timeout,
+                     environment.clock);
     reportLatePolls(outcome.summary, command.watch.interval, environment.err);
     if (outcome.met) {
         return;
@@ -171,8 +171,7 @@ void carryOut(const IoCommand& command, const ToolEnvironment& environment) {
         break;
     }
     case IoCommand::Kind::Get:
-        out << formatLineValues(command.lines, readLineValues(driver, board, command.lines),
-                                style);
+        out << formatLineValues(command.lines, readLineValues(driver, board, command.lines), style);
         break;
     case IoCommand::Kind::Set:
         writeLvttlLines(driver, board, command.settings);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarvel {
@@ -28,6 +29,11 @@ inline constexpr std::array<std::uint8_t, LvttlGroupCount> LvttlGroupDirBit = {0
 
 inline constexpr int lvttlGroupOfLine(int line) {
     return line / 2;
+}
+
+// Whether a byte as written to LvttlDirReg sets group as an output.
+inline constexpr bool lvttlGroupIsOutput(std::uint8_t direction, int group) {
+    return (direction & LvttlGroupDirBit.at(static_cast<std::size_t>(group))) != 0;
 }
 
 } // namespace tarvel

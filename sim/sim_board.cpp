@@ -28,7 +28,7 @@ void applyOutsideLevel(SimState& state, const Line& line, bool high) {
 std::uint8_t lvttlLevels(const SimState& state) {
     auto levels = static_cast<std::uint8_t>(state.lvttlData & LvttlUnusedBits);
     for (int group = 0; group < LvttlGroupCount; ++group) {
-        const bool output = (state.lvttlDir & LvttlGroupDirBit[group]) != 0;
+        const bool output = lvttlGroupIsOutput(state.lvttlDir, group);
         const std::uint8_t source = output ? state.lvttlData : state.lvttlOutside;
         levels |= static_cast<std::uint8_t>(source & LvttlGroupDataBits[group]);
     }

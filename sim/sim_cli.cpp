@@ -347,7 +347,7 @@ std::string describeState(const SimState& state, std::uint32_t board) {
     for (int line = 0; line < LvttlLineCount; ++line) {
         const int group = lvttlGroupOfLine(line);
         const int lineBit = LvttlLineBit[line];
-        const bool output = (state.lvttlDir & LvttlGroupDirBit[group]) != 0;
+        const bool output = lvttlGroupIsOutput(state.lvttlDir, group);
         text << "  LVTTL " << line << ": " << bit(levels, lineBit) << " (group " << group << ' '
              << (output ? "output" : "input") << ", outside " << bit(state.lvttlOutside, lineBit)
              << ", written " << bit(state.lvttlData, lineBit) << ")\n";
@@ -356,7 +356,7 @@ std::string describeState(const SimState& state, std::uint32_t board) {
     text << "LVTTL direction written: " << hex(state.lvttlDir, 2) << '\n';
     for (int group = 0; group < LvttlGroupCount; ++group) {
         text << "  group " << group << ": "
-             << ((state.lvttlDir & LvttlGroupDirBit[group]) != 0 ? "output" : "input") << '\n';
+             << (lvttlGroupIsOutput(state.lvttlDir, group) ? "output" : "input") << '\n';
     }
     return text.str();
 }
