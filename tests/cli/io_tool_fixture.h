@@ -7,6 +7,7 @@
 #include "watch.h"
 
 #include "fake_board.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,26 @@ public:
         }
         set(zone);
     }
-    ~ScopedTimeZone() { set(was_ ? was_->c_str() : ""); }
+    ~ScopedTimeZone() {
+        if (was_) {
+            set(*was_);
+        } else {
+            testing::unsetEnv("TZ");
+            applyTimeZone();
+        }
+    }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
 private:
-    static void set(const char* zone) {
+    static void set(const std::string& zone) {
+        testing::setEnv("TZ", zone);
+        applyTimeZone();
+    }
+    static void applyTimeZone() {
 #ifdef _WIN32
-        _putenv_s("TZ", zone);
         _tzset();
 #else
-        setenv("TZ", zone, 1);
         tzset();
 #endif
     }

@@ -2,10 +2,9 @@
 // group, level and direction, told or unknown, and the registers it reads.
 #include "io_tool_fixture.h"
 #include "line_listing.h"
+#include "temp_dir.h"
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace tarvel::io {
 namespace {
@@ -17,10 +16,8 @@ using testing::readWordCall;
 
 // The captions of the lines in the panel's form, as the form file holds them.
 std::vector<std::string> formCaptions() {
-    std::ifstream form(TARVEL_PANEL_FORM);
-    std::ostringstream text;
-    text << form.rdbuf();
-    const std::string xml = std::regex_replace(text.str(), std::regex("&amp;"), "&");
+    const std::string xml =
+        std::regex_replace(testing::readFile(TARVEL_PANEL_FORM), std::regex("&amp;"), "&");
     std::vector<std::string> captions;
     const std::regex caption(
         R"(<string>((IN \d+ \[pins \d+ & \d+\])|(LVTTL \d / Pin \d+))</string>)");

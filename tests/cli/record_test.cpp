@@ -2,35 +2,19 @@
 // byte; each change once at the time of its poll; a whole file with its end when stopped; the
 // file put in place only at the end; and what it says of late polls.
 #include "io_tool_fixture.h"
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace tarvel::io {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class RecordTest : public IoToolTest {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tarvel-io-record-test-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // The names in the folder, the recording's included.
     std::vector<std::string> folderNames() const {
         std::vector<std::string> names;
@@ -41,7 +25,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path folder_;
+    const testing::TempDir dir_;
+    const std::filesystem::path& folder_ = dir_.path();
 };
 
 constexpr const char* VcdHeader = "$date 2026-12-24T06:14:00.000Z $end\n"
@@ -115,7 +100,7 @@ TEST_P(RecordFormatTest, WritesEachChangeOnceAndTheEnd) {
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(contents(file), GetParam().recording);
+    EXPECT_EQ(testing::readFile(file), GetParam().recording);
     EXPECT_NE(result.err.find("tarvel-io: " + GetParam().said + file.string() + "; 0 of "),
               std::string::npos)
         << result.err;
@@ -152,7 +137,7 @@ TEST_F(RecordTest, LeavesTheFileThereUntilTheRecordingIsWhole) {
         EXPECT_TRUE(names[0].starts_with(".run.vcd.partial-")) << names[0];
         EXPECT_EQ(names[1], "run.vcd");
     }
-    EXPECT_EQ(contents(file).rfind("$date ", 0), 0u);
+    EXPECT_EQ(testing::readFile(file).rfind("$date ", 0), 0u);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"run.vcd"});
 }
 
