@@ -14,8 +14,9 @@ ensure_debian_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 build=${BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVEL_BUILD_TESTS=OFF \
     -DTARVEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel 8 --target tarvel-panel tree-floor text-floor \
-    empty-window first_frame_exit bench_panel bench_tick >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target tarvel-panel tree-floor text-floor \
+    empty-window first_frame_exit bench_panel bench_tick tarvel-io zeltix-sim bench_io_watch \
+    bench_io_record >/dev/null
 
 state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
@@ -33,14 +34,11 @@ echo
 "$build/bin/bench_tick" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # tarvel-io, the command-line companion: a minute of watch at 1 ms on the simulated board.
-cmake --build "$build" --parallel "$(nproc)" --target tarvel-io bench_io_watch >/dev/null
 echo
 "$build/bin/bench_io_watch" "$build/bin/tarvel-io"
 
 # record and watch at 1 ms beside their floor, and record against zeltix-sim play.
 # BENCH_IO_COST_SECONDS (6), BENCH_IO_ROUNDS (9) and BENCH_IO_PLAY_SECONDS (60) set how long each
 # part runs.
-cmake --build "$build" --parallel "$(nproc)" --target tarvel-io zeltix-sim bench_io_record \
-    >/dev/null
 echo
 "$build/bin/bench_io_record" "$build/bin/tarvel-io" "$build/bin/zeltix-sim"

@@ -10,7 +10,9 @@
 //
 // bench_io_record TARVEL_IO ZELTIX_SIM (ZELTIX_SIM_STATE names the simulated board's file)
 // bench_io_record --floor SECONDS: the floor itself, wakes to 1 ms deadlines for SECONDS.
-#include "median.h"
+#include "bench_support.h"
+#include "recording.h"
+#include "state_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,83 +21,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 int secondsFrom(const char* variable, int otherwise) {
-    const char* text = std::getenv(variable);
-    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : otherwise;
-}
-
-struct Spawned {
-    pid_t pid = 0;
-    Clock::time_point started;
-};
-
-Spawned spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    Spawned spawned{0, Clock::now()};
-    if (posix_spawn(&spawned.pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-        std::perror(argv[0]);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&files);
-    return spawned;
-}
-
-struct Finished {
-    bool succeeded = false;
-    double cpuShare = 0; // of a core, in percent, over the process's wall time
-};
-
-Finished finish(const Spawned& spawned) {
-    int status = 0;
-    rusage usage{};
-    wait4(spawned.pid, &status, 0, &usage);
-    const double wall = std::chrono::duration<double>(Clock::now() - spawned.started).count();
-    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, cpu / wall * 100};
-}
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int floorOnly(int seconds) {
-    const auto start = Clock::now();
-    for (auto due = start; due < start + std::chrono::seconds(seconds);) {
-        due += 1ms;
-        std::this_thread::sleep_until(due);
-    }
-    return 0;
+    const int seconds = envInt(variable, otherwise);
+    return seconds > 0 ? seconds : otherwise;
 }
 
 // One input after another flipped every 5 ms, as a VCD that zeltix-sim plays.
@@ -122,30 +61,23 @@ int writePlayScript(const fs::path& path, int seconds) {
     return changes;
 }
 
-// The value changes a recording holds after its first values.
-int changesRecorded(const std::string& vcd) {
-    std::istringstream lines(vcd.substr(vcd.find("$dumpvars")));
+// The value changes a recording holds after its first values, as the simulated board's own
+// reader of recordings reads them.
+int changesRecorded(const fs::path& vcd) {
+    const tarvel::sim::Recording recording = tarvel::sim::readRecording(vcd);
     int changes = 0;
-    bool afterFirstValues = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "$end") {
-            afterFirstValues = true;
-        } else if (afterFirstValues && !line.empty() && (line[0] == '0' || line[0] == '1')) {
-            ++changes;
-        }
+    for (std::size_t i = 1; i < recording.steps.size(); ++i) {
+        changes += static_cast<int>(recording.steps[i].levels.size());
     }
     return changes;
-}
-
-const char* verdict(bool met) {
-    return met ? "met" : "missed";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--floor") {
-        return floorOnly(std::atoi(argv[2]));
+        wakeEveryMillisecond(std::chrono::seconds(std::atoi(argv[2])));
+        return 0;
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: bench_io_record TARVEL_IO ZELTIX_SIM\n");
@@ -159,7 +91,7 @@ int main(int argc, char** argv) {
     const fs::path scratch = fs::temp_directory_path() / "bench_io_record";
     fs::remove_all(scratch);
     fs::create_directories(scratch);
-    std::system((sim + " reset").c_str());
+    tarvel::sim::SharedState::openFile(tarvel::sim::defaultStatePath()).reset();
 
     // Side by side: the three at once, for the same time, round after round.
     const std::string forTime = std::to_string(costSeconds) + "s";
@@ -214,7 +146,7 @@ int main(int argc, char** argv) {
                      contents(scratch / "played.err").c_str());
         return 1;
     }
-    const int recorded = changesRecorded(contents(recording));
+    const int recorded = changesRecorded(recording);
     const std::string said = contents(scratch / "played.err");
 
     std::printf("| tarvel-io at --interval 1ms, side by side, %d rounds of %d s, medians | CPU | "

@@ -8,56 +8,28 @@
 //
 // bench_io_watch TARVEL_IO (ZELTIX_SIM_STATE names the simulated board's file;
 // BENCH_IDLE_SECONDS, 60 unless set, how long it watches)
+#include "bench_support.h"
 #include "sim_board.h"
 #include "state_file.h"
 
 #include <bit>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 using namespace std::chrono_literals;
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-const char* verdict(bool met) {
-    return met ? "met" : "missed";
-}
-
-double cpuSecondsOf(const rusage& usage) {
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // The share of a core that sleeping to a deadline every millisecond takes, for the given time.
 double sleepFloor(std::chrono::seconds length) {
     const auto start = Clock::now();
-    for (auto due = start; due < start + length;) {
-        due += 1ms;
-        std::this_thread::sleep_until(due);
-    }
+    wakeEveryMillisecond(length);
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return cpuSecondsOf(usage) / std::chrono::duration<double>(Clock::now() - start).count() * 100;
@@ -70,31 +42,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_io_watch TARVEL_IO\n");
         return 2;
     }
-    const char* seconds = std::getenv("BENCH_IDLE_SECONDS");
-    const int watchSeconds = seconds != nullptr ? std::atoi(seconds) : 60;
+    const int watchSeconds = envInt("BENCH_IDLE_SECONDS", 60);
     tarvel::sim::SharedState board =
         tarvel::sim::SharedState::openFile(tarvel::sim::defaultStatePath());
     board.reset();
 
     const auto scratch = std::filesystem::temp_directory_path() / "bench_io_watch";
     std::filesystem::create_directories(scratch);
-    const std::string out = (scratch / "out").string();
-    const std::string err = (scratch / "err").string();
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string forSeconds = std::to_string(watchSeconds);
-    std::vector<const char*> args = {
-        argv[1], "watch", "--interval", "1", "--for", forSeconds.c_str(), nullptr};
-    pid_t pid = 0;
-    const auto started = Clock::now();
-    if (posix_spawn(&pid, argv[1], &files, nullptr, const_cast<char* const*>(args.data()),
-                    environ) != 0) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    posix_spawn_file_actions_destroy(&files);
+    const auto out = scratch / "out";
+    const auto err = scratch / "err";
+    const Spawned watch = spawn(
+        {argv[1], "watch", "--interval", "1", "--for", std::to_string(watchSeconds)}, out, err);
+    const auto started = watch.started;
     double floorShare = 0;
     std::thread floor([&] { floorShare = sleepFloor(std::chrono::seconds(watchSeconds)); });
 
@@ -109,16 +68,13 @@ int main(int argc, char** argv) {
         board.updateLines([&](tarvel::sim::SimState& s) { s.isoInputs = inputs; });
     }
 
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const Finished watched = finish(watch);
     floor.join();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!watched.succeeded) {
         std::fprintf(stderr, "bench_io_watch: tarvel-io failed: %s\n", contents(err).c_str());
         return 1;
     }
-    const double cpuShare = cpuSecondsOf(usage) / wallSeconds * 100;
+    const double cpuShare = watched.cpuShare;
 
     // Said only when some polls ran late; otherwise every poll of the minute was on time.
     double polls = watchSeconds * 1000.0;

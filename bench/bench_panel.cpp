@@ -18,7 +18,7 @@
 //
 // bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY_WINDOW
 // (ZELTIX_SIM_STATE names the simulated board's file)
-#include "median.h"
+#include "bench_support.h"
 #include "sim_board.h"
 #include "state_file.h"
 
@@ -43,17 +43,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 using namespace std::chrono_literals;
-
-int envInt(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
 
 class Display {
 public:
@@ -242,10 +236,6 @@ struct Bench {
         std::exit(1);
     }
 };
-
-const char* verdict(bool met) {
-    return met ? "met" : "missed";
-}
 
 } // namespace
 

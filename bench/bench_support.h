@@ -1,0 +1,107 @@
+// What the benchmarks share: reading their settings and the files their programs wrote, the
+// middle of a set of measurements, a program's CPU, the floor that only wakes to 1 ms
+// deadlines, and starting a program with its output into files.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline int envInt(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : fallback;
+}
+
+inline std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline const char* verdict(bool met) {
+    return met ? "met" : "missed";
+}
+
+// The middle of a set of measurements, which one slow run on a shared machine does not move.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+inline double cpuSecondsOf(const rusage& usage) {
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The floor of a program that polls every millisecond: it wakes to 1 ms deadlines, and does
+// nothing else, for length.
+inline void wakeEveryMillisecond(std::chrono::seconds length) {
+    const auto start = Clock::now();
+    for (auto due = start; due < start + length;) {
+        due += std::chrono::milliseconds(1);
+        std::this_thread::sleep_until(due);
+    }
+}
+
+struct Spawned {
+    pid_t pid = 0;
+    Clock::time_point started;
+};
+
+// Starts args[0] with its standard output and error into the files out and err; ends the
+// benchmark if it cannot.
+inline Spawned spawn(const std::vector<std::string>& args, const std::filesystem::path& out,
+                     const std::filesystem::path& err) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    Spawned spawned{0, Clock::now()};
+    if (posix_spawn(&spawned.pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    return spawned;
+}
+
+struct Finished {
+    bool succeeded = false;
+    double cpuShare = 0; // of a core, in percent, over the program's wall time
+};
+
+// Waits for the program to end: whether it succeeded, and its CPU as the kernel counts it.
+inline Finished finish(const Spawned& spawned) {
+    int status = 0;
+    rusage usage{};
+    wait4(spawned.pid, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(Clock::now() - spawned.started).count();
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, cpuSecondsOf(usage) / wall * 100};
+}
+
+} // namespace bench
