@@ -180,29 +180,29 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::lampShowsOne(const QWidget& box) const {
+    return lampShowsOne(state_, box);
+}
+
+bool TForm1::lampShowsOne(const tarvel::PanelState& state, const QWidget& box) const {
     const auto lvttl = lvttlLamps();
     const bool isLvttl = std::find(lvttl.begin(), lvttl.end(), &box) != lvttl.end();
-    return tarvel::lampLit(isLvttl ? state_.LvttlBits : state_.IsoInputs, tagOf(&box));
+    return tarvel::lampLit(isLvttl ? state.LvttlBits : state.IsoInputs, tagOf(&box));
 }
 
 // A screen reader reads a lamp when asked, from the state; it is told of the lamps whose bit
 // the state's last change turned, and of no other, so that it is not flooded once a second.
 void TForm1::announceLampChanges(const tarvel::PanelState& before) {
-    const auto announce = [](IndicatorBox* box, std::uint32_t was, std::uint32_t is) {
-        const int tag = tagOf(box);
-        if (tarvel::lampLit(was, tag) != tarvel::lampLit(is, tag)) {
+    const auto announce = [&](IndicatorBox* box) {
+        const bool showsOne = lampShowsOne(state_, *box);
+        if (lampShowsOne(before, *box) != showsOne) {
             // A number, as the range is numeric: on Windows the bridge then reports the
             // RangeValue pattern's value as changed.
-            QAccessibleValueChangeEvent event(box, int(tarvel::lampLit(is, tag)));
+            QAccessibleValueChangeEvent event(box, int(showsOne));
             QAccessible::updateAccessibility(&event);
         }
     };
-    for (IndicatorBox* box : isolatedInputLamps()) {
-        announce(box, before.IsoInputs, state_.IsoInputs);
-    }
-    for (IndicatorBox* box : lvttlLamps()) {
-        announce(box, before.LvttlBits, state_.LvttlBits);
-    }
+    std::ranges::for_each(isolatedInputLamps(), announce);
+    std::ranges::for_each(lvttlLamps(), announce);
 }
 
 void TForm1::driveSendersLvttlLine(tarvel::LineLevel level) {

@@ -62,6 +62,7 @@ private:
     void driveSendersLvttlLine(tarvel::LineLevel level);
     void paintIndicator(QPainter& canvas, std::uint32_t word);
     void announceLampChanges(const tarvel::PanelState& before);
+    bool lampShowsOne(const tarvel::PanelState& state, const QWidget& box) const;
     std::array<IndicatorBox*, tarvel::IsoInputCount> isolatedInputLamps() const;
     std::array<IndicatorBox*, tarvel::LvttlLineCount> lvttlLamps() const;
     void DrawIndicatorOn(QPainter& canvas, const QWidget& box);
