@@ -139,10 +139,6 @@ void take(const OptionRule& option, const std::string& value, IoCommand& command
     }
 }
 
-std::string quotedText(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 std::vector<Line> namedLines(const std::vector<std::string>& operands) {
     std::vector<Line> lines;
     for (const std::string& operand : operands) {

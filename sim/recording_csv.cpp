@@ -1,4 +1,5 @@
 // The CSV reader: a header of the time and the lines, then a row of levels for each time.
+#include "command_line.h"
 #include "recording.h"
 #include "recording_lines.h"
 
@@ -50,13 +51,6 @@ std::vector<std::string_view> fields(std::string_view row) {
     }
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 } // namespace
 
 Recording parseCsv(std::istream& in, const std::string& name) {
@@ -75,9 +69,9 @@ Recording parseCsv(std::istream& in, const std::string& name) {
         }
         const std::vector<std::string_view> split = fields(row);
         if (time == nullptr) {
-            const std::string first = lowerCase(split.front());
-            time = std::find_if(std::begin(TimeColumns), std::end(TimeColumns),
-                                [&](const TimeColumn& known) { return known.name == first; });
+            time = std::find_if(
+                std::begin(TimeColumns), std::end(TimeColumns),
+                [&](const TimeColumn& known) { return sameCaseless(split.front(), known.name); });
             if (time == std::end(TimeColumns)) {
                 throw faultAt(name, at,
                               "the first column must be the time, \"time\" in seconds or "

@@ -1,5 +1,7 @@
 #include "recording_lines.h"
 
+#include "command_line.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,13 +14,6 @@ namespace tarvel::sim {
 namespace {
 
 constexpr std::size_t NamesListed = 8;
-
-std::string quotedName(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
 
 } // namespace
 
@@ -41,7 +36,7 @@ std::optional<Line> LineNames::declare(std::string_view text, std::size_t at) {
                                       [&](const auto& known) { return known.first == *line; });
     if (earlier != declared_.end()) {
         throw faultAt(name_, at,
-                      lineName(*line) + " is given a second time, as " + quotedName(text) +
+                      lineName(*line) + " is given a second time, as " + quotedText(text) +
                           "; the first was at line " + std::to_string(earlier->second));
     }
     declared_.emplace_back(*line, at);
@@ -121,39 +116,29 @@ std::optional<std::chrono::nanoseconds> decimalTime(std::string_view text, std::
     return std::chrono::nanoseconds(ns);
 }
 
-namespace {
-
-std::string lowerEnding(const std::filesystem::path& path) {
-    std::string ending = path.extension().string();
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ending;
-}
-
-} // namespace
-
 bool isRecordingName(const std::filesystem::path& path) {
-    const std::string ending = lowerEnding(path);
-    return ending == ".vcd" || ending == ".csv";
+    const std::string ending = path.extension().string();
+    return sameCaseless(ending, ".vcd") || sameCaseless(ending, ".csv");
 }
 
 Recording readRecording(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        throw RecordingError("cannot read the recording " + quotedName(name) +
+        throw RecordingError("cannot read the recording " + quotedText(name) +
                              ": it is a directory");
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const int reason = errno;
-        throw RecordingError("cannot open the recording " + quotedName(name) +
+        throw RecordingError("cannot open the recording " + quotedText(name) +
                              (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
     }
-    Recording recording = lowerEnding(path) == ".csv" ? parseCsv(in, name) : parseVcd(in, name);
+    Recording recording =
+        sameCaseless(path.extension().string(), ".csv") ? parseCsv(in, name) : parseVcd(in, name);
     if (in.bad()) {
-        throw RecordingError("cannot read the recording " + quotedName(name));
+        throw RecordingError("cannot read the recording " + quotedText(name));
     }
     return recording;
 }

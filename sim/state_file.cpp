@@ -50,8 +50,8 @@ void readChecked(StateFileHandle& file, const std::filesystem::path& path, std::
         const std::uint64_t size = file.size();
         // A state file of another layout is so for good; any other size may be a write in
         // progress.
-        if (ofAnotherLayout(read.data(), got)) {
-            throw refusal(path, sizeProblem(read.data(), got, size));
+        if (const std::optional<std::string> layout = anotherLayout(read.data(), got)) {
+            throw refusal(path, *layout);
         }
         throw MayBeAWriteInProgress(refusal(path, wrongSize(size)));
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace tarvel::sim {
@@ -21,6 +22,18 @@ class StateFilePassingError : public StateFileError {
 public:
     using StateFileError::StateFileError;
 };
+
+// Throws the error for a failed use of the file at path, doing what it names ("read"), in the
+// system's words: one that may pass when tried again, or one that will not.
+[[noreturn]] inline void failedUse(const std::string& doing, const std::filesystem::path& path,
+                                   const std::string& systemWords, bool mayPass) {
+    const std::string message = "cannot " + doing + " the simulated board's state file " +
+                                quoted(path) + ": " + systemWords + removalHint(path);
+    if (mayPass) {
+        throw StateFilePassingError(message);
+    }
+    throw StateFileError(message);
+}
 
 // The pause between two tries of a use or of its lock: short at first, so that a lock held for
 // the moment of another program's use is had at once, and never long, so that a program that

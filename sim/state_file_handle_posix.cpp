@@ -122,12 +122,7 @@ bool mayPass(int error) {
 }
 
 [[noreturn]] void fail(const std::string& doing, const std::filesystem::path& path, int error) {
-    const std::string message = "cannot " + doing + " the simulated board's state file " +
-                                quoted(path) + ": " + systemError(error) + removalHint(path);
-    if (mayPass(error)) {
-        throw StateFilePassingError(message);
-    }
-    throw StateFileError(message);
+    failedUse(doing, path, systemError(error), mayPass(error));
 }
 
 class PosixStateFile : public StateFileHandle {

@@ -1,4 +1,4 @@
-// The state file on Windows: a 32-byte file of this user's in the user's own local
+// The state file on Windows: a file of this user's in the user's own local
 // application data, readable and writable by its owner alone, never reached through a
 // symbolic link or other reparse point, locked with LockFileEx. Held open, it cannot be removed
 // or replaced: it is opened without FILE_SHARE_DELETE, so Windows refuses both while a program
@@ -102,12 +102,7 @@ bool mayPass(DWORD error) {
 }
 
 [[noreturn]] void fail(const std::string& doing, const std::filesystem::path& path, DWORD error) {
-    const std::string message = "cannot " + doing + " the simulated board's state file " +
-                                quoted(path) + ": " + systemError(error) + removalHint(path);
-    if (mayPass(error)) {
-        throw StateFilePassingError(message);
-    }
-    throw StateFileError(message);
+    failedUse(doing, path, systemError(error), mayPass(error));
 }
 
 bool sameTime(const FILETIME& a, const FILETIME& b) {

@@ -1,5 +1,7 @@
 #include "state_format.h"
 
+#include "command_line.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -33,11 +35,7 @@ template <typename T> void writePlain(std::byte* bytes, std::size_t at, T value)
 } // namespace
 
 std::string quoted(const std::filesystem::path& path) {
-    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "\"" + string + "\"".
-    std::string text(1, '"');
-    text += path.string();
-    text += '"';
-    return text;
+    return quotedText(path.string());
 }
 
 std::string removalHint(const std::filesystem::path& path) {
@@ -65,14 +63,10 @@ std::string wrongSize(std::uint64_t size) {
     return "it is " + std::to_string(size) + " bytes long, not " + std::to_string(StateFileSize);
 }
 
-bool ofAnotherLayout(const std::byte* bytes, std::size_t count) {
-    return count >= VersionAt + sizeof Version && std::memcmp(bytes, Magic, sizeof Magic) == 0 &&
-           readPlain<std::uint32_t>(bytes, VersionAt) != Version;
-}
-
-std::string sizeProblem(const std::byte* bytes, std::size_t count, std::uint64_t size) {
-    if (!ofAnotherLayout(bytes, count)) {
-        return wrongSize(size);
+std::optional<std::string> anotherLayout(const std::byte* bytes, std::size_t count) {
+    if (count < VersionAt + sizeof Version || std::memcmp(bytes, Magic, sizeof Magic) != 0 ||
+        readPlain<std::uint32_t>(bytes, VersionAt) == Version) {
+        return std::nullopt;
     }
     const auto layout = readPlain<std::uint32_t>(bytes, VersionAt);
     return "it is a state file of layout " + std::to_string(layout) + ", " +

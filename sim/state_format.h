@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -53,13 +54,9 @@ void writeInitialState(std::byte* bytes);
 
 // Empty when bytes hold a state this version understands; otherwise what is wrong.
 std::string formatProblem(const std::byte* bytes);
-// Whether the count bytes read of a file of the wrong size begin a state file of another
-// layout.
-bool ofAnotherLayout(const std::byte* bytes, std::size_t count);
-
-// For a file size bytes long, not StateFileSize, of which count bytes were read into bytes:
-// what is wrong. A state file of another layout is told as such, any other file by its size.
-std::string sizeProblem(const std::byte* bytes, std::size_t count, std::uint64_t size);
+// When the count bytes read of a file of the wrong size begin a state file of another layout:
+// what is wrong with it, which its layout tells; otherwise nothing.
+std::optional<std::string> anotherLayout(const std::byte* bytes, std::size_t count);
 
 // The state that bytes, already checked, hold; and the same stored back, from StateAt on.
 StoredState decodeState(const std::byte* bytes);

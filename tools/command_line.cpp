@@ -41,6 +41,21 @@ std::optional<std::uint64_t> numberArgument(std::string_view text, std::uint64_t
     return value;
 }
 
+std::string quotedText(std::string_view text) {
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "\"" + string + "\"".
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+bool sameCaseless(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 int finishOutput(std::ostream& out, std::ostream& err, std::string_view tool, int status) {
     // Standard output is written out here, at the latest, so the system's reason for a failure
     // is the one left by this flush.

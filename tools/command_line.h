@@ -1,6 +1,6 @@
 // What the project's command-line tools share, so that a script meets them alike: how a number
-// on the command line is judged, the exit statuses, and that output which cannot be written is
-// a failure. Messages go to standard error as "TOOL: REASON".
+// on the command line is judged, the exit statuses, the words of their messages, and that
+// output which cannot be written is a failure. Messages go to standard error as "TOOL: REASON".
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,12 @@ inline constexpr int ExitUsage = 2;
 // not TEXT" for every number out of range, negative or however large.
 std::optional<std::uint64_t> numberArgument(std::string_view text, std::uint64_t max,
                                             std::string_view what, std::string& error);
+
+// text in double quotes, for messages.
+std::string quotedText(std::string_view text);
+
+// Whether a and b are the same text but for the case of ASCII letters.
+bool sameCaseless(std::string_view a, std::string_view b);
 
 // Ends a run whose status so far is status: flushes out, the tool's standard output, and should
 // anything written to it have been lost, says so on err and gives ExitFailure instead.

@@ -1,5 +1,6 @@
 #include "line_grammar.h"
 
+#include "command_line.h"
 #include "registers.h"
 
 #include <algorithm>
@@ -30,13 +31,6 @@ const LineFamily& familyOf(Line::Kind kind) {
                          [&](const LineFamily& family) { return family.kind == kind; });
 }
 
-bool sameCaseless(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 bool startsWithCaseless(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && sameCaseless(text.substr(0, prefix.size()), prefix);
 }
@@ -49,14 +43,6 @@ bool isAnyOf(std::string_view text, std::initializer_list<std::string_view> word
 std::string range(const LineFamily& family) {
     return std::string(family.prefix) + " 0 to " + std::string(family.prefix) + " " +
            std::to_string(family.count - 1);
-}
-
-std::string quotedText(std::string_view text) {
-    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "\"" + string + "\"".
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
 }
 
 // A line's form split into its family and its digits: none when text has no such form.

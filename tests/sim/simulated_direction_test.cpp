@@ -8,36 +8,19 @@
 #include "state_file.h"
 #include "temp_dir.h"
 #include "valid_state.h"
+#include "zeltix_export.h"
 
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace {
-
-tarvel::SimulatedLvttlDirectionFunction lookedUp() {
-#if defined(_WIN32)
-    void* found = reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"ZELTIX.dll"), tarvel::SimulatedLvttlDirectionExport));
-#else
-    void* library = dlopen("libZELTIX.so", RTLD_NOW | RTLD_NOLOAD);
-    void* found =
-        library == nullptr ? nullptr : dlsym(library, tarvel::SimulatedLvttlDirectionExport);
-#endif
-    return reinterpret_cast<tarvel::SimulatedLvttlDirectionFunction>(found);
-}
 
 TEST(SimulatedLvttlDirection, GivesEachBoardsLastWrittenDirectionOrUnknown) {
     tarvel::testing::TempDir dir;
     const auto path = dir.path() / "board.state";
     tarvel::testing::setEnv("ZELTIX_SIM_STATE", path.string());
     ASSERT_EQ(GetNumCards(), 1u); // binds the stand-in and makes its file
-    const auto direction = lookedUp();
+    const auto direction = reinterpret_cast<tarvel::SimulatedLvttlDirectionFunction>(
+        tarvel::testing::zeltixExport(tarvel::SimulatedLvttlDirectionExport));
     ASSERT_NE(direction, nullptr) << "the stand-in does not export "
                                   << tarvel::SimulatedLvttlDirectionExport;
 

@@ -5,28 +5,13 @@
 #include "one_reading.h"
 #include "state_file.h"
 #include "temp_dir.h"
+#include "zeltix_export.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace {
-
-void* exported(const char* name) {
-#if defined(_WIN32)
-    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ZELTIX.dll"), name));
-#else
-    void* library = dlopen("libZELTIX.so", RTLD_NOW | RTLD_NOLOAD);
-    return library == nullptr ? nullptr : dlsym(library, name);
-#endif
-}
 
 TEST(ZeltixLibrary, ExportsTheFourFunctionsAndAnswersAsABoard) {
     tarvel::testing::TempDir dir;
@@ -34,7 +19,8 @@ TEST(ZeltixLibrary, ExportsTheFourFunctionsAndAnswersAsABoard) {
 
     EXPECT_EQ(GetNumCards(), 1u);
     for (const char* name : {"GetNumCards", "RelInPort", "RelInPortB", "RelOutPortB"}) {
-        EXPECT_NE(exported(name), nullptr) << name << " is not exported by that name";
+        EXPECT_NE(tarvel::testing::zeltixExport(name), nullptr)
+            << name << " is not exported by that name";
     }
     EXPECT_EQ(RelInPort(0, 0), 0u);
     RelOutPortB(0, 17, 0x03); // both groups output
