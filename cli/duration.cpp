@@ -95,7 +95,7 @@ Duration parseDuration(std::string_view text, const DurationRule& rule) {
         const auto max = static_cast<std::uint64_t>(rule.max / rule.bareUnit);
         const std::optional<std::uint64_t> count = numberArgument(text, max, rule.option, error);
         if (!count) {
-            if (error.find(" must be between 0 and ") != std::string::npos) {
+            if (writtenAsANumber(text)) {
                 outOfRange(rule, text);
             }
             throw UsageError(notADuration(rule, text));

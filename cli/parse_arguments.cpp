@@ -81,9 +81,8 @@ std::uint64_t numberOf(const OptionRule& option, const std::string& text) {
     if (value && *value >= option.min) {
         return *value;
     }
-    // The shared rules say "... must be between 0 and MAX, not TEXT" for every number out of
-    // their range, and something else for text that is no number.
-    if (value || error.find(" must be between 0 and ") != std::string::npos) {
+    // A number out of this option's range is told in the option's own range.
+    if (value || writtenAsANumber(text)) {
         throw UsageError(std::string(option.name) + " must be between " +
                          std::to_string(option.min) + " and " + std::to_string(option.max) +
                          ", not " + text);

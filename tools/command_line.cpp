@@ -9,28 +9,49 @@
 
 namespace tarvel {
 
+namespace {
+
+// text without its minus and 0x, and the base of what is left.
+struct Digits {
+    bool negative = false;
+    int base = 10;
+    std::string_view digits;
+};
+
+Digits digitsOf(std::string_view text) {
+    Digits split{false, 10, text};
+    if (text.starts_with('-')) {
+        split.negative = true;
+        split.digits.remove_prefix(1);
+    }
+    if (split.digits.size() > 2 &&
+        (split.digits.starts_with("0x") || split.digits.starts_with("0X"))) {
+        split.base = 16;
+        split.digits.remove_prefix(2);
+    }
+    return split;
+}
+
+} // namespace
+
+bool writtenAsANumber(std::string_view text) {
+    const Digits split = digitsOf(text);
+    return !split.digits.empty() &&
+           std::all_of(split.digits.begin(), split.digits.end(), [&](char c) {
+               const auto digit = static_cast<unsigned char>(c);
+               return split.base == 16 ? std::isxdigit(digit) != 0 : std::isdigit(digit) != 0;
+           });
+}
+
 std::optional<std::uint64_t> numberArgument(std::string_view text, std::uint64_t max,
                                             std::string_view what, std::string& error) {
-    std::string_view digits = text;
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (negative) {
-        digits.remove_prefix(1);
-    }
-    int base = 10;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        base = 16;
-        digits.remove_prefix(2);
-    }
-    const bool isNumber = !digits.empty() && std::all_of(digits.begin(), digits.end(), [&](char c) {
-        const auto digit = static_cast<unsigned char>(c);
-        return base == 16 ? std::isxdigit(digit) != 0 : std::isdigit(digit) != 0;
-    });
-    if (!isNumber) {
+    if (!writtenAsANumber(text)) {
         error = std::string(what) + " must be a number, decimal or 0x hexadecimal, not \"" +
                 std::string(text) + "\"";
         return std::nullopt;
     }
     // Too large even for 64 bits is out of range like any other.
+    const auto [negative, base, digits] = digitsOf(text);
     std::uint64_t value = 0;
     const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (parsed.ec != std::errc{} || (negative && value != 0) || value > max) {

@@ -24,6 +24,10 @@ inline constexpr int ExitUsage = 2;
 std::optional<std::uint64_t> numberArgument(std::string_view text, std::uint64_t max,
                                             std::string_view what, std::string& error);
 
+// Whether text is written as a number, decimal or 0x hexadecimal, with or without a minus:
+// what numberArgument takes for a number, whether or not it is in range.
+bool writtenAsANumber(std::string_view text);
+
 // text in double quotes, for messages.
 std::string quotedText(std::string_view text);
 
