@@ -12,7 +12,9 @@
 #include "registers.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -59,6 +61,10 @@ public:
     template <typename T> T* control(const QString& name) const {
         return findControl<T>(form_, name);
     }
+
+    // What the window shows now: the toolkit's picture of it, which only a repaint changes,
+    // not a fresh rendering.
+    QImage onScreen() const { return form_->screen()->grabWindow(form_->winId()).toImage(); }
 
     // One tick, with the board's registers reading isoInputs and lvttl, and the repaint that
     // it asks for.

@@ -120,7 +120,7 @@ private:
     // The same, read off what the screen shows, which only a repaint changes.
     QStringList litLampsOnScreen() {
         TForm1& form = *shown_->form();
-        const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
+        const QImage screen = shown_->onScreen();
         QStringList lit;
         for (const QString& name : lampNames()) {
             const QPoint at =

@@ -58,12 +58,6 @@ class tst_Repaint : public QObject {
 
     template <typename T> T* control(const QString& name) { return shown_->control<T>(name); }
 
-    // What the window shows now: the toolkit's picture of it, not a fresh rendering.
-    QImage onScreen() {
-        TForm1& form = *shown_->form();
-        return form.screen()->grabWindow(form.winId()).toImage();
-    }
-
     QStringList expectedAfterATick() {
         QStringList names(std::begin(PanelNames), std::end(PanelNames));
         for (const char* panelName : PanelNames) {
@@ -108,9 +102,9 @@ private slots:
         const QPoint fill = control<QWidget>("IIPaintBox1")->mapTo(shown_->form(), QPoint(3, 8)) *
                             shown_->form()->devicePixelRatio();
         shown_->tick(0x0002);
-        QCOMPARE(onScreen().pixelColor(fill), QColor(0, 128, 0));
+        QCOMPARE(shown_->onScreen().pixelColor(fill), QColor(0, 128, 0));
         shown_->tick(0);
-        QCOMPARE(onScreen().pixelColor(fill), QColor(Qt::white));
+        QCOMPARE(shown_->onScreen().pixelColor(fill), QColor(Qt::white));
     }
 
     // However a push button comes to need it, the toolkit repaints it as usual.
