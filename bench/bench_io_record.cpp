@@ -64,7 +64,7 @@ int writePlayScript(const fs::path& path, int seconds) {
 // The value changes a recording holds after its first values, as the simulated board's own
 // reader of recordings reads them.
 int changesRecorded(const fs::path& vcd) {
-    const tarvel::sim::Recording recording = tarvel::sim::readRecording(vcd);
+    const tarvel::recording::Recording recording = tarvel::recording::readRecording(vcd);
     int changes = 0;
     for (std::size_t i = 1; i < recording.steps.size(); ++i) {
         changes += static_cast<int>(recording.steps[i].levels.size());
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const fs::path scratch = fs::temp_directory_path() / "bench_io_record";
     fs::remove_all(scratch);
     fs::create_directories(scratch);
-    tarvel::sim::SharedState::openFile(tarvel::sim::defaultStatePath()).reset();
+    tarvel::stand_in::StateFile::openFile(tarvel::stand_in::defaultStatePath()).reset();
 
     // Side by side: the three at once, for the same time, round after round.
     const std::string forTime = std::to_string(costSeconds) + "s";

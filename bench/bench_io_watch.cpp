@@ -9,7 +9,7 @@
 // bench_io_watch TARVEL_IO (ZELTIX_SIM_STATE names the simulated board's file;
 // BENCH_IDLE_SECONDS, 60 unless set, how long it watches)
 #include "bench_support.h"
-#include "sim_board.h"
+#include "board_rules.h"
 #include "state_file.h"
 
 #include <bit>
@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int watchSeconds = envInt("BENCH_IDLE_SECONDS", 60);
-    tarvel::sim::SharedState board =
-        tarvel::sim::SharedState::openFile(tarvel::sim::defaultStatePath());
+    tarvel::stand_in::StateFile board =
+        tarvel::stand_in::StateFile::openFile(tarvel::stand_in::defaultStatePath());
     board.reset();
 
     const auto scratch = std::filesystem::temp_directory_path() / "bench_io_watch";
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         const auto next = static_cast<std::uint16_t>((second + 1) * 40503);
         changes += std::popcount(static_cast<unsigned>(next ^ inputs));
         inputs = next;
-        board.updateLines([&](tarvel::sim::SimState& s) { s.isoInputs = inputs; });
+        board.updateLines([&](tarvel::stand_in::BoardState& s) { s.isoInputs = inputs; });
     }
 
     const Finished watched = finish(watch);

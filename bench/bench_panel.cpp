@@ -19,7 +19,7 @@
 // bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY_WINDOW
 // (ZELTIX_SIM_STATE names the simulated board's file)
 #include "bench_support.h"
-#include "sim_board.h"
+#include "board_rules.h"
 #include "state_file.h"
 
 #include <xcb/xcb.h>
@@ -265,8 +265,8 @@ int main(int argc, char** argv) {
     const int runs = envInt("BENCH_RUNS", 9);
     const int idleSeconds = envInt("BENCH_IDLE_SECONDS", 60);
     Display display;
-    tarvel::sim::SharedState board =
-        tarvel::sim::SharedState::openFile(tarvel::sim::defaultStatePath());
+    tarvel::stand_in::StateFile board =
+        tarvel::stand_in::StateFile::openFile(tarvel::stand_in::defaultStatePath());
     board.reset();
 
     for (Program& program : programs) {
@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
     std::transform(idlers.begin(), idlers.end(), runBefore.begin(), runNanoseconds);
     const auto idleStart = Clock::now();
     for (int second = 0; second < idleSeconds; ++second) {
-        board.updateLines([&](tarvel::sim::SimState& s) {
+        board.updateLines([&](tarvel::stand_in::BoardState& s) {
             s.isoInputs = static_cast<std::uint16_t>(second * 40503);
         });
         std::this_thread::sleep_for(1s);
@@ -385,7 +385,7 @@ int main(int argc, char** argv) {
         // Change at a random moment within the poll interval.
         std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng() % 1000));
         high = !high;
-        board.updateLines([&](tarvel::sim::SimState& s) {
+        board.updateLines([&](tarvel::stand_in::BoardState& s) {
             s.isoInputs = static_cast<std::uint16_t>((s.isoInputs & ~1u) | (high ? 1u : 0u));
         });
         const auto changed = Clock::now();

@@ -4,6 +4,7 @@
 
 #include "bound_library.h"
 #include "line_names.h"
+#include "time_text.h"
 #include "watch.h"
 
 #include <chrono>
@@ -18,16 +19,6 @@ enum class OutputStyle { Text, Json };
 
 // text as a JSON string, quotes included.
 std::string jsonString(std::string_view text);
-
-// ISO 8601 in UTC to the millisecond: "2026-12-24T06:14:05.123Z".
-std::string isoTime(std::chrono::system_clock::time_point time);
-
-// ISO 8601 in the local time zone to the millisecond, with its offset from UTC:
-// "2026-12-24T07:14:05.123+01:00".
-std::string localIsoTime(std::chrono::system_clock::time_point time);
-
-// Seconds to the millisecond: "12.345".
-std::string secondsText(std::chrono::nanoseconds elapsed);
 
 struct InfoReport {
     BoundLibrary library;

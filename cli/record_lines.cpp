@@ -19,17 +19,17 @@ void checkWritten(const std::ostream& out) {
 
 RecordSummary recordLines(const Driver& driver, std::uint32_t board, const std::vector<Line>& lines,
                           Duration interval, std::optional<Duration> length, WatchClock& clock,
-                          RecordingFormat& format, std::ostream& out) {
+                          recording::RecordingFormat& format, std::ostream& out) {
     PollSchedule schedule(clock, interval, length);
     RecordSummary summary;
     std::vector<bool> values;
     std::vector<bool> changed(lines.size());
-    RecordTime last{0};
+    recording::RecordTime last{0};
     while (schedule.next()) {
         const std::vector<bool> now = readLineValues(driver, board, lines);
         // Polls follow one another on the steady clock; the microsecond they fall in never
         // goes back, even for two polls within one.
-        last = std::max(last, std::chrono::floor<RecordTime>(schedule.elapsed()));
+        last = std::max(last, std::chrono::floor<recording::RecordTime>(schedule.elapsed()));
         if (values.empty()) {
             values = now;
             format.begin(out, lines, values, clock.wallNow());
@@ -50,10 +50,10 @@ RecordSummary recordLines(const Driver& driver, std::uint32_t board, const std::
     }
     summary.polls = schedule.summary();
     if (!values.empty()) {
-        const RecordTime ended =
+        const recording::RecordTime ended =
             schedule.stopped() || !length
-                ? std::chrono::floor<RecordTime>(clock.now() - schedule.start())
-                : std::chrono::floor<RecordTime>(*length);
+                ? std::chrono::floor<recording::RecordTime>(clock.now() - schedule.start())
+                : std::chrono::floor<recording::RecordTime>(*length);
         summary.length = std::max(last, ended);
         format.end(out, summary.length, values);
         out.flush();

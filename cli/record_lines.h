@@ -18,7 +18,7 @@ namespace tarvel::io {
 struct RecordSummary {
     PollSummary polls;
     std::uint64_t changes = 0;
-    RecordTime length{}; // the time of the recording's end
+    recording::RecordTime length{}; // the time of the recording's end
     friend bool operator==(const RecordSummary&, const RecordSummary&) = default;
 };
 
@@ -27,6 +27,6 @@ struct RecordSummary {
 // RunFailure once out cannot be written.
 RecordSummary recordLines(const Driver& driver, std::uint32_t board, const std::vector<Line>& lines,
                           Duration interval, std::optional<Duration> length, WatchClock& clock,
-                          RecordingFormat& format, std::ostream& out);
+                          recording::RecordingFormat& format, std::ostream& out);
 
 } // namespace tarvel::io

@@ -89,7 +89,8 @@ void watchCommand(const IoCommand& command, const Driver& driver, std::uint32_t 
 void recordCommand(const IoCommand& command, const Driver& driver, std::uint32_t board,
                    const ToolEnvironment& environment) {
     ReplacingFile file(command.file);
-    const std::unique_ptr<RecordingFormat> format = recordingFormatFor(command.file, Version);
+    const std::unique_ptr<recording::RecordingFormat> format =
+        recording::recordingFormatFor(command.file, Version);
     const RecordSummary summary =
         recordLines(driver, board, command.lines, command.watch.interval, command.watch.duration,
                     environment.clock, *format, file.stream());

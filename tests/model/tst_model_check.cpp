@@ -6,7 +6,7 @@
 #include "panel_model.h"
 #include "registers.h"
 #include "shown_form.h"
-#include "sim_board.h"
+#include "board_rules.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -42,12 +42,12 @@ public:
         : shown_(boardCount) {
         sim_.boardCount = boardCount;
         shown_.board.onRead = [this](std::uint32_t card, std::uint32_t offset) {
-            return vanished_ ? 0xFFFFFFFFu : tarvel::sim::readRegister(sim_, card, offset);
+            return vanished_ ? 0xFFFFFFFFu : tarvel::stand_in::readRegister(sim_, card, offset);
         };
         shown_.board.onWrite = [this](std::uint32_t card, std::uint32_t offset,
                                       std::uint32_t value) {
             if (!vanished_) {
-                tarvel::sim::writeRegister(sim_, card, offset, value);
+                tarvel::stand_in::writeRegister(sim_, card, offset, value);
             }
         };
         TForm1* form = shown_.form();
@@ -124,7 +124,7 @@ public:
 
 private:
     ShownForm shown_;
-    tarvel::sim::SimState sim_;
+    tarvel::stand_in::BoardState sim_;
     bool vanished_ = false;
     QPushButton* set_[4] = {};
     QPushButton* clear_[4] = {};
