@@ -2,54 +2,47 @@
 
 #include "usage_error.h"
 
-#include <optional>
 #include <utility>
 
 namespace tarvel::io {
 
 namespace {
 
-// The table holds plain function pointers, which carry nothing of their own: what they check
-// with is the one checked driver alive.
-struct Checking {
-    Driver driver;
-    BoardTrouble trouble;
-};
-std::optional<Checking> checking;
-
-void check() {
-    if (const std::optional<std::string> why = checking->trouble()) {
-        throw RunFailure(*why);
-    }
-}
-
-template <typename Call> auto checked(Call call) {
-    const auto answer = call(checking->driver);
-    check();
-    return answer;
+const CheckedDriver& checkedDriver(void* context) {
+    return *static_cast<const CheckedDriver*>(context);
 }
 
 } // namespace
 
-CheckedDriver::CheckedDriver(const Driver& driver, BoardTrouble trouble)
-    : checked_{
-          [] { return checked([](const Driver& d) { return d.getNumCards(); }); },
-          [](std::uint32_t card, std::uint32_t offset) {
-              return checked([&](const Driver& d) { return d.relInPort(card, offset); });
-          },
-          [](std::uint32_t card, std::uint32_t offset) {
-              return checked([&](const Driver& d) { return d.relInPortB(card, offset); });
-          },
-          [](std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
-              checking->driver.relOutPortB(card, offset, value);
-              check();
-          },
-      } {
-    checking.emplace(Checking{driver, std::move(trouble)});
+template <typename Answer> Answer CheckedDriver::checked(Answer answer) const {
+    if (const std::optional<std::string> why = trouble_()) {
+        throw RunFailure(*why);
+    }
+    return answer;
 }
 
-CheckedDriver::~CheckedDriver() {
-    checking.reset();
-}
+CheckedDriver::CheckedDriver(const Driver& driver, BoardTrouble trouble)
+    : inner_(driver)
+    , trouble_(std::move(trouble))
+    , checked_{
+          this,
+          [](void* context) {
+              const CheckedDriver& self = checkedDriver(context);
+              return self.checked(self.inner_.getNumCards());
+          },
+          [](void* context, std::uint32_t card, std::uint32_t offset) {
+              const CheckedDriver& self = checkedDriver(context);
+              return self.checked(self.inner_.relInPort(card, offset));
+          },
+          [](void* context, std::uint32_t card, std::uint32_t offset) {
+              const CheckedDriver& self = checkedDriver(context);
+              return self.checked(self.inner_.relInPortB(card, offset));
+          },
+          [](void* context, std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
+              const CheckedDriver& self = checkedDriver(context);
+              self.inner_.relOutPortB(card, offset, value);
+              self.checked(0);
+          },
+      } {}
 
 } // namespace tarvel::io

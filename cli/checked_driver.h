@@ -15,18 +15,22 @@ namespace tarvel::io {
 // file.
 using BoardTrouble = std::function<std::optional<std::string>()>;
 
-// While it lives, driver() makes the calls of the driver given and throws RunFailure, saying
-// why, after a call that trouble finds wanting. One at a time in a process.
+// driver() makes the calls of the driver given and throws RunFailure, saying why, after a call
+// that trouble finds wanting. The table it hands out points at this checked driver.
 class CheckedDriver {
 public:
     CheckedDriver(const Driver& driver, BoardTrouble trouble);
     CheckedDriver(const CheckedDriver&) = delete;
     CheckedDriver& operator=(const CheckedDriver&) = delete;
-    ~CheckedDriver();
 
     const Driver& driver() const { return checked_; }
 
 private:
+    // The answer of a call to the driver given, once trouble has found nothing wrong with it.
+    template <typename Answer> Answer checked(Answer answer) const;
+
+    Driver inner_;
+    BoardTrouble trouble_;
     Driver checked_;
 };
 

@@ -9,12 +9,13 @@ namespace tarvel {
 
 inline Driver zeltixDriver() {
     // Lambdas adapt the library's calling convention (stdcall on 32-bit Windows) to the
-    // table's plain function pointers.
+    // table's plain function pointers. The library has one set of boards: no context.
     return Driver{
-        [] { return ::GetNumCards(); },
-        [](std::uint32_t card, std::uint32_t offset) { return ::RelInPort(card, offset); },
-        [](std::uint32_t card, std::uint32_t offset) { return ::RelInPortB(card, offset); },
-        [](std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
+        nullptr,
+        [](void*) { return ::GetNumCards(); },
+        [](void*, std::uint32_t card, std::uint32_t offset) { return ::RelInPort(card, offset); },
+        [](void*, std::uint32_t card, std::uint32_t offset) { return ::RelInPortB(card, offset); },
+        [](void*, std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
             ::RelOutPortB(card, offset, value);
         },
     };

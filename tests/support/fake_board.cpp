@@ -1,24 +1,19 @@
 #include "fake_board.h"
 
-#include <cassert>
-
 namespace tarvel::testing {
 
 namespace {
 
-FakeBoard* current = nullptr;
-
-FakeBoard& board() {
-    assert(current != nullptr && "a driver call with no FakeBoard alive");
-    return *current;
+FakeBoard& board(void* context) {
+    return *static_cast<FakeBoard*>(context);
 }
 
-std::uint32_t readRegister(std::uint32_t card, std::uint32_t offset) {
-    if (board().onRead) {
-        return board().onRead(card, offset);
+std::uint32_t readRegister(FakeBoard& fake, std::uint32_t card, std::uint32_t offset) {
+    if (fake.onRead) {
+        return fake.onRead(card, offset);
     }
-    const auto found = board().registers.find(offset);
-    return found == board().registers.end() ? 0 : found->second;
+    const auto found = fake.registers.find(offset);
+    return found == fake.registers.end() ? 0 : found->second;
 }
 
 } // namespace
@@ -51,35 +46,29 @@ std::ostream& operator<<(std::ostream& out, const DriverCall& call) {
     return out;
 }
 
-FakeBoard::FakeBoard() {
-    assert(current == nullptr && "only one FakeBoard at a time");
-    current = this;
-}
-
-FakeBoard::~FakeBoard() {
-    if (current == this) {
-        current = nullptr;
-    }
-}
-
-Driver FakeBoard::driver() const {
+Driver FakeBoard::driver() {
     return Driver{
-        [] {
-            board().calls.push_back(getNumCardsCall());
-            return board().boardCount;
+        this,
+        [](void* context) {
+            FakeBoard& fake = board(context);
+            fake.calls.push_back(getNumCardsCall());
+            return fake.boardCount;
         },
-        [](std::uint32_t card, std::uint32_t offset) {
-            board().calls.push_back(readWordCall(card, offset));
-            return readRegister(card, offset);
+        [](void* context, std::uint32_t card, std::uint32_t offset) {
+            FakeBoard& fake = board(context);
+            fake.calls.push_back(readWordCall(card, offset));
+            return readRegister(fake, card, offset);
         },
-        [](std::uint32_t card, std::uint32_t offset) {
-            board().calls.push_back(readByteCall(card, offset));
-            return readRegister(card, offset);
+        [](void* context, std::uint32_t card, std::uint32_t offset) {
+            FakeBoard& fake = board(context);
+            fake.calls.push_back(readByteCall(card, offset));
+            return readRegister(fake, card, offset);
         },
-        [](std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
-            board().calls.push_back(writeByteCall(card, offset, value));
-            if (board().onWrite) {
-                board().onWrite(card, offset, value);
+        [](void* context, std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
+            FakeBoard& fake = board(context);
+            fake.calls.push_back(writeByteCall(card, offset, value));
+            if (fake.onWrite) {
+                fake.onWrite(card, offset, value);
             }
         },
     };

@@ -1,6 +1,6 @@
 // A board for tests: answers the four driver functions from a table of register values and
-// records every call, in order. One fake at a time is current; the driver table it hands
-// out reaches it through plain function pointers, as the real library's would.
+// records every call, in order. The driver table it hands out reaches it through the table's
+// context, so that any number of fakes can live side by side.
 #pragma once
 
 #include "driver.h"
@@ -31,12 +31,12 @@ std::ostream& operator<<(std::ostream& out, const DriverCall& call);
 
 class FakeBoard {
 public:
-    FakeBoard();
-    ~FakeBoard();
+    FakeBoard() = default;
+    // The tables handed out point at this fake.
     FakeBoard(const FakeBoard&) = delete;
     FakeBoard& operator=(const FakeBoard&) = delete;
 
-    Driver driver() const;
+    Driver driver();
 
     std::uint32_t boardCount = 1;
     // What a read of each offset returns, raw: upper bits included.
