@@ -1,5 +1,7 @@
-// A recording of the board's lines, read whole from a Value Change Dump (.vcd) or a CSV file
-// (.csv) before anything is driven, so that a file with a fault anywhere changes nothing.
+// The reader: a recording of the board's lines, read whole from a Value Change Dump (.vcd) or a
+// CSV file (.csv) before anything is driven, so that a file with a fault anywhere changes
+// nothing (vcd_reader.cpp, csv_reader.cpp). It reads what the writer (recording_format.h)
+// writes, in the names and units of file_formats.h, and what other programs write.
 //
 // VCD, as IEEE 1364 describes it: the variables that name a line (by the tools' grammar:
 // IN_3, IN3, in3, LVTTL_0, in any scope) are read, of width 1, with scalar changes 0 and 1 or
@@ -17,7 +19,7 @@
 // it differs; the last row's time is where the recording ends.
 //
 // A line that looks like one of the board's but is not (IN_16), a line given twice, and a file
-// without any line are refused as faults of the file, with its line number.
+// without any line are refused as faults of the file, with the number of the file's line.
 #pragma once
 
 #include "line_grammar.h"
@@ -50,7 +52,8 @@ struct Recording {
     std::vector<std::string> notes;  // what was passed over, for the user
 };
 
-// A fault of the file: what() is "NAME:LINE: REASON", or "NAME: REASON" for the whole file.
+// A fault of the file: what() is "NAME:LINE_NUMBER: REASON", or "NAME: REASON" for the whole
+// file.
 class RecordingError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,6 +1,8 @@
-// What record writes: a Value Change Dump (IEEE 1364), which signal viewers open, or CSV for a
-// spreadsheet. Each line is a one-bit signal named without a blank ("IN_3"), times count from
-// the recording's first poll, and only the polls that saw a change are written.
+// The writer: what record writes, a Value Change Dump (IEEE 1364), which signal viewers open,
+// or CSV for a spreadsheet (vcd_writer.cpp, csv_writer.cpp). Each line is a one-bit signal
+// named without a blank ("IN_3"), times count in RecordTime ticks, microseconds, from the
+// recording's first poll, and only the polls that saw a change are written. The names and
+// units are those of file_formats.h, which the readers take too.
 //
 // VCD: a header with the date, the version, a timescale of 1 us and one $var a line in the
 // scope "tarvel"; the first values in $dumpvars at #0; then for each poll with a change its
@@ -11,18 +13,16 @@
 // seconds to the microsecond.
 #pragma once
 
+#include "file_formats.h"
 #include "line_grammar.h"
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 namespace tarvel::recording {
-
-using RecordTime = std::chrono::microseconds;
 
 class RecordingFormat {
 public:

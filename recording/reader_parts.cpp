@@ -1,12 +1,9 @@
-#include "recording_lines.h"
+#include "reader_parts.h"
 
 #include "command_line.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <limits>
 
 namespace tarvel::recording {
@@ -17,29 +14,28 @@ constexpr std::size_t NamesListed = 8;
 
 } // namespace
 
-RecordingError faultAt(const std::string& name, std::size_t line, const std::string& reason) {
-    RecordingError fault(name + ":" + std::to_string(line) + ": " + reason);
-    return fault;
+RecordingError faultAt(const std::string& name, std::size_t lineNumber, const std::string& reason) {
+    return RecordingError(name + ":" + std::to_string(lineNumber) + ": " + reason);
 }
 
-std::optional<Line> LineNames::declare(std::string_view text, std::size_t at) {
+std::optional<Line> LineNames::declare(std::string_view text, std::size_t lineNumber) {
     std::string error;
     const std::optional<Line> line = lineArgument(text, error);
     if (!line) {
         if (hasLineForm(text)) {
-            throw faultAt(name_, at, error);
+            throw faultAt(name_, lineNumber, error);
         }
         passedOver_.emplace_back(text);
         return std::nullopt;
     }
     const auto earlier = std::find_if(declared_.begin(), declared_.end(),
-                                      [&](const auto& known) { return known.first == *line; });
+                                      [&](const Declared& known) { return known.line == *line; });
     if (earlier != declared_.end()) {
-        throw faultAt(name_, at,
+        throw faultAt(name_, lineNumber,
                       lineName(*line) + " is given a second time, as " + quotedText(text) +
-                          "; the first was at line " + std::to_string(earlier->second));
+                          "; the first was at line " + std::to_string(earlier->lineNumber));
     }
-    declared_.emplace_back(*line, at);
+    declared_.push_back({*line, lineNumber});
     return line;
 }
 
@@ -65,9 +61,11 @@ std::vector<std::string> LineNames::finish() const {
     return notes;
 }
 
-void StepBuilder::advanceTo(std::chrono::nanoseconds time, std::string_view as, std::size_t at) {
+void StepBuilder::advanceTo(std::chrono::nanoseconds time, std::string_view as,
+                            std::size_t lineNumber) {
     if (time < now_) {
-        throw faultAt(name_, at, "the time goes back, to " + std::string(as) + " after " + nowAs_);
+        throw faultAt(name_, lineNumber,
+                      "the time goes back, to " + std::string(as) + " after " + nowAs_);
     }
     now_ = time;
     nowAs_ = as;
@@ -114,33 +112,6 @@ std::optional<std::chrono::nanoseconds> decimalTime(std::string_view text, std::
         ns += (c - '0') * unit;
     }
     return std::chrono::nanoseconds(ns);
-}
-
-bool isRecordingName(const std::filesystem::path& path) {
-    const std::string ending = path.extension().string();
-    return sameCaseless(ending, ".vcd") || sameCaseless(ending, ".csv");
-}
-
-Recording readRecording(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw RecordingError("cannot read the recording " + quotedText(name) +
-                             ": it is a directory");
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int reason = errno;
-        throw RecordingError("cannot open the recording " + quotedText(name) +
-                             (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
-    }
-    Recording recording =
-        sameCaseless(path.extension().string(), ".csv") ? parseCsv(in, name) : parseVcd(in, name);
-    if (in.bad()) {
-        throw RecordingError("cannot read the recording " + quotedText(name));
-    }
-    return recording;
 }
 
 } // namespace tarvel::recording

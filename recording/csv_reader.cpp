@@ -1,7 +1,9 @@
-// The CSV reader: a header of the time and the lines, then a row of levels for each time.
+// The CSV reader: a header of the time and the lines, then a row of levels for each time, each
+// row a line of the file's text, known in messages by its line number.
 #include "command_line.h"
+#include "file_formats.h"
+#include "reader_parts.h"
 #include "recording.h"
-#include "recording_lines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,19 +14,6 @@
 namespace tarvel::recording {
 
 namespace {
-
-// The header's time columns and the nanoseconds their numbers count.
-struct TimeColumn {
-    std::string_view name;
-    std::int64_t unitNs;
-    std::string_view unit; // for messages
-};
-
-constexpr TimeColumn TimeColumns[] = {
-    {"time", 1'000'000'000, "seconds"},     {"time_s", 1'000'000'000, "seconds"},
-    {"time_ms", 1'000'000, "milliseconds"}, {"time_us", 1'000, "microseconds"},
-    {"time_ns", 1, "nanoseconds"},
-};
 
 std::string_view trimmed(std::string_view field) {
     const std::size_t first = field.find_first_not_of(" \t");
@@ -56,11 +45,11 @@ std::vector<std::string_view> fields(std::string_view row) {
 Recording parseCsv(std::istream& in, const std::string& name) {
     LineNames names(name);
     StepBuilder steps(name);
-    const TimeColumn* time = nullptr;
+    const CsvTimeColumn* time = nullptr;
     std::vector<std::optional<Line>> columns; // after the time; none for a column of no line
     std::vector<std::optional<bool>> levels;  // as last given
     std::string row;
-    for (std::size_t at = 1; std::getline(in, row); ++at) {
+    for (std::size_t lineNumber = 1; std::getline(in, row); ++lineNumber) {
         if (!row.empty() && row.back() == '\r') {
             row.pop_back();
         }
@@ -69,33 +58,34 @@ Recording parseCsv(std::istream& in, const std::string& name) {
         }
         const std::vector<std::string_view> split = fields(row);
         if (time == nullptr) {
-            time = std::find_if(
-                std::begin(TimeColumns), std::end(TimeColumns),
-                [&](const TimeColumn& known) { return sameCaseless(split.front(), known.name); });
-            if (time == std::end(TimeColumns)) {
-                throw faultAt(name, at,
+            time = std::find_if(std::begin(CsvTimeColumns), std::end(CsvTimeColumns),
+                                [&](const CsvTimeColumn& known) {
+                                    return sameCaseless(split.front(), known.name);
+                                });
+            if (time == std::end(CsvTimeColumns)) {
+                throw faultAt(name, lineNumber,
                               "the first column must be the time, \"time\" in seconds or "
                               "\"time_ms\", \"time_us\" or \"time_ns\", not \"" +
                                   std::string(split.front()) + "\"");
             }
             for (std::size_t i = 1; i < split.size(); ++i) {
-                columns.push_back(names.declare(split[i], at));
+                columns.push_back(names.declare(split[i], lineNumber));
             }
             levels.resize(columns.size());
             continue;
         }
         if (split.size() != columns.size() + 1) {
-            throw faultAt(name, at,
+            throw faultAt(name, lineNumber,
                           "it has " + std::to_string(split.size()) + " fields, and the header " +
                               std::to_string(columns.size() + 1));
         }
         const std::optional<std::chrono::nanoseconds> when = decimalTime(split[0], time->unitNs);
         if (!when) {
-            throw faultAt(name, at,
+            throw faultAt(name, lineNumber,
                           "the time must be a number of " + std::string(time->unit) +
                               ", such as 0.25, not \"" + std::string(split[0]) + "\"");
         }
-        steps.advanceTo(*when, split[0], at);
+        steps.advanceTo(*when, split[0], lineNumber);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (!columns[i]) {
                 continue;
@@ -104,7 +94,7 @@ Recording parseCsv(std::istream& in, const std::string& name) {
             const std::optional<bool> level =
                 levelArgument(split[i + 1], "the level of " + lineName(*columns[i]), error);
             if (!level) {
-                throw faultAt(name, at, error);
+                throw faultAt(name, lineNumber, error);
             }
             if (levels[i] != level) {
                 steps.add(*columns[i], *level);

@@ -1,7 +1,8 @@
 // The Value Change Dump reader: declarations, then times and value changes, as IEEE 1364
 // lays them out, read as blank-separated words that each know their line in the file.
+#include "file_formats.h"
+#include "reader_parts.h"
 #include "recording.h"
-#include "recording_lines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,7 @@ namespace {
 
 struct Word {
     std::string text;
-    std::size_t line;
+    std::size_t lineNumber; // in the file
 };
 
 class Words {
@@ -27,7 +28,7 @@ public:
 
     std::optional<Word> next() {
         while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])) != 0) {
-            line_ += text_[at_] == '\n' ? 1 : 0;
+            lineNumber_ += text_[at_] == '\n' ? 1 : 0;
             ++at_;
         }
         if (at_ == text_.size()) {
@@ -37,15 +38,13 @@ public:
         while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])) == 0) {
             ++at_;
         }
-        return Word{text_.substr(start, at_ - start), line_};
+        return Word{text_.substr(start, at_ - start), lineNumber_};
     }
-
-    std::size_t line() const { return line_; }
 
 private:
     std::string text_;
     std::size_t at_ = 0;
-    std::size_t line_ = 1;
+    std::size_t lineNumber_ = 1;
 };
 
 // A variable's identifier code and what it names: a line, or nothing of the board's.
@@ -71,11 +70,11 @@ public:
     }
 
 private:
-    RecordingError fault(std::size_t line, const std::string& reason) const {
-        return faultAt(name_, line, reason);
+    RecordingError fault(std::size_t lineNumber, const std::string& reason) const {
+        return faultAt(name_, lineNumber, reason);
     }
 
-    // The words up to the $end that closes the command opened at the file's line at.
+    // The words up to the $end that closes the command that opened them.
     std::vector<Word> body(const Word& opened) {
         std::vector<Word> words;
         for (std::optional<Word> word = words_.next(); word; word = words_.next()) {
@@ -84,7 +83,7 @@ private:
             }
             words.push_back(*word);
         }
-        throw fault(opened.line, opened.text + " is not closed by $end");
+        throw fault(opened.lineNumber, opened.text + " is not closed by $end");
     }
 
     void readDeclarations() {
@@ -102,10 +101,11 @@ private:
                        command == "$scope" || command == "$upscope") {
                 body(*word);
             } else {
-                throw fault(word->line, "\"" + command +
-                                            "\" is no declaration; a declaration is $var, "
-                                            "$scope, $upscope, $timescale, $date, $version or "
-                                            "$comment, and $enddefinitions ends them");
+                throw fault(word->lineNumber,
+                            "\"" + command +
+                                "\" is no declaration; a declaration is $var, "
+                                "$scope, $upscope, $timescale, $date, $version or "
+                                "$comment, and $enddefinitions ends them");
             }
         }
         throw RecordingError(name_ + ": it has no $enddefinitions, so it is no value change dump");
@@ -114,7 +114,7 @@ private:
     // $var TYPE SIZE CODE REFERENCE [BIT-SELECT] $end
     void declare(const Word& opened, const std::vector<Word>& words) {
         if (words.size() < 4 || words.size() > 5) {
-            throw fault(opened.line, "a $var gives its type, size, identifier code and name");
+            throw fault(opened.lineNumber, "a $var gives its type, size, identifier code and name");
         }
         std::string_view reference = words[3].text;
         if (!reference.empty() && reference.front() == '\\') {
@@ -127,16 +127,16 @@ private:
             std::string error;
             const std::optional<Line> alias = lineArgument(reference, error);
             if (alias != known->second || (!alias && hasLineForm(reference))) {
-                throw fault(opened.line, "the identifier code " + words[2].text + " of " +
-                                             std::string(reference) +
-                                             " was declared before for another line");
+                throw fault(opened.lineNumber, "the identifier code " + words[2].text + " of " +
+                                                   std::string(reference) +
+                                                   " was declared before for another line");
             }
             return;
         }
-        const std::optional<Line> line = names_.declare(reference, opened.line);
+        const std::optional<Line> line = names_.declare(reference, opened.lineNumber);
         if (line && words[1].text != "1") {
-            throw fault(opened.line, lineName(*line) + " is declared " + words[1].text +
-                                         " bits wide; a line is 1 bit");
+            throw fault(opened.lineNumber, lineName(*line) + " is declared " + words[1].text +
+                                               " bits wide; a line is 1 bit");
         }
         codes_.emplace(words[2].text, line);
     }
@@ -151,26 +151,17 @@ private:
         const std::string_view unit = digits == std::string::npos
                                           ? std::string_view()
                                           : std::string_view(text).substr(digits);
-        struct Unit {
-            std::string_view name;
-            std::int64_t femtoseconds;
-        };
-        constexpr Unit Units[] = {{"s", 1'000'000'000'000'000},
-                                  {"ms", 1'000'000'000'000},
-                                  {"us", 1'000'000'000},
-                                  {"ns", 1'000'000},
-                                  {"ps", 1'000},
-                                  {"fs", 1}};
-        const auto* found = std::find_if(std::begin(Units), std::end(Units),
-                                         [&](const Unit& known) { return known.name == unit; });
+        const auto* found = std::find_if(std::begin(VcdUnits), std::end(VcdUnits),
+                                         [&](const VcdUnit& known) { return known.name == unit; });
         std::int64_t factor = 0;
         if (number == "1" || number == "10" || number == "100") {
             std::from_chars(number.data(), number.data() + number.size(), factor);
         }
-        if (found == std::end(Units) || factor == 0) {
-            throw fault(opened.line, "the $timescale must be 1, 10 or 100 of s, ms, us, ns, ps "
-                                     "or fs, not \"" +
-                                         text + "\"");
+        if (found == std::end(VcdUnits) || factor == 0) {
+            throw fault(opened.lineNumber,
+                        "the $timescale must be 1, 10 or 100 of s, ms, us, ns, ps "
+                        "or fs, not \"" +
+                            text + "\"");
         }
         tickFemtoseconds_ = factor * found->femtoseconds;
         timescaleGiven_ = true;
@@ -203,10 +194,10 @@ private:
             if (text.front() == '#') {
                 const std::optional<std::chrono::nanoseconds> time = ticks(text.substr(1));
                 if (!time) {
-                    throw fault(word->line,
+                    throw fault(word->lineNumber,
                                 "\"" + text + "\" is no time; a time is # and a whole number");
                 }
-                steps_.advanceTo(*time, text, word->line);
+                steps_.advanceTo(*time, text, word->lineNumber);
             } else if (text == "$dumpvars" || text == "$dumpall" || text == "$dumpon" ||
                        text == "$end") {
                 dumpOff = false; // $end closes whichever of them was open
@@ -228,7 +219,7 @@ private:
         if (kind == 'b' || kind == 'r') {
             const std::optional<Word> next = words_.next();
             if (!next) {
-                throw fault(word.line, "the value " + word.text + " has no identifier code");
+                throw fault(word.lineNumber, "the value " + word.text + " has no identifier code");
             }
             value = word.text.substr(1);
             code = next->text;
@@ -236,25 +227,25 @@ private:
             value = std::string(1, kind);
             code = word.text.substr(1);
         } else {
-            throw fault(word.line, "\"" + word.text +
-                                       "\" is neither a time (#N), a value change (1!, b1 !) "
-                                       "nor a $dumpvars, $dumpall, $dumpon, $dumpoff or "
-                                       "$comment");
+            throw fault(word.lineNumber, "\"" + word.text +
+                                             "\" is neither a time (#N), a value change (1!, b1 !) "
+                                             "nor a $dumpvars, $dumpall, $dumpon, $dumpoff or "
+                                             "$comment");
         }
         if (code.empty()) {
-            throw fault(word.line, "the value " + word.text + " has no identifier code");
+            throw fault(word.lineNumber, "the value " + word.text + " has no identifier code");
         }
         const auto known = codes_.find(code);
         if (known == codes_.end()) {
-            throw fault(word.line, "no $var declares the identifier code " + code);
+            throw fault(word.lineNumber, "no $var declares the identifier code " + code);
         }
         if (!known->second) {
             return; // a variable of no line
         }
         const Line& line = *known->second;
         if (kind == 'r') {
-            throw fault(word.line, lineName(line) + " is given the real number " + value +
-                                       "; a line is 0 or 1");
+            throw fault(word.lineNumber, lineName(line) + " is given the real number " + value +
+                                             "; a line is 0 or 1");
         }
         // A vector's leading zeros say nothing of its width-1 value.
         const std::size_t first = value.find_first_not_of('0');
@@ -262,8 +253,8 @@ private:
         if (bit == "0" || bit == "1") {
             steps_.add(line, bit == "1");
         } else if (!(dumpOff && (bit == "x" || bit == "X" || bit == "z" || bit == "Z"))) {
-            throw fault(word.line, lineName(line) + " is given " + value +
-                                       ", not 0 or 1; the board drives a line to 0 or 1");
+            throw fault(word.lineNumber, lineName(line) + " is given " + value +
+                                             ", not 0 or 1; the board drives a line to 0 or 1");
         }
     }
 
