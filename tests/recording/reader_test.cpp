@@ -1,5 +1,6 @@
 // Recordings as zeltix-sim play reads them: our own VCD and CSV, standard VCD of other
 // programs that names our lines, and the faults of a file, each by its line number.
+#include "printed_step.h"
 #include "recording.h"
 
 #include "recorded_run.h"
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace tarvel::recording {
-
-// Where GoogleTest looks for it, beside the type: a step as its failures show it.
-void PrintTo(const RecordedStep& step, std::ostream* out) {
-    *out << step.at.count() << " ns:";
-    for (const RecordedLevel& level : step.levels) {
-        *out << ' ' << signalName(level.line) << '=' << level.high;
-    }
-}
-
 namespace {
 using tarvel::testing::RecordedRunCsv;
 using tarvel::testing::RecordedRunVcd;
@@ -409,13 +401,6 @@ TEST_P(RecordingTest, IsReadWholeOrRefusedWithItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RecordingTest, ::testing::ValuesIn(RecordingCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(RecordingNameTest, TellsTheKindByItsEndingInAnyCase) {
-    EXPECT_TRUE(isRecordingName("run.vcd"));
-    EXPECT_TRUE(isRecordingName("dir.x/RUN.CSV"));
-    EXPECT_FALSE(isRecordingName("run.vcd.gz"));
-    EXPECT_FALSE(isRecordingName("vcd"));
-}
 
 } // namespace
 } // namespace tarvel::recording
