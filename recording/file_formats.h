@@ -5,8 +5,10 @@
 // grammar (line_grammar.h) and so read back what the writer wrote.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ratio>
 #include <string_view>
@@ -38,12 +40,10 @@ inline constexpr VcdUnit VcdUnits[] = {{"s", 1'000'000'000'000'000},
 constexpr std::string_view recordTimeUnit() {
     constexpr std::int64_t tick =
         std::femto::den * RecordTime::period::num / RecordTime::period::den;
-    for (const VcdUnit& unit : VcdUnits) {
-        if (unit.femtoseconds == tick) {
-            return unit.name;
-        }
-    }
-    return {};
+    const auto* unit =
+        std::find_if(std::begin(VcdUnits), std::end(VcdUnits),
+                     [](const VcdUnit& known) { return known.femtoseconds == tick; });
+    return unit == std::end(VcdUnits) ? std::string_view() : unit->name;
 }
 static_assert(!recordTimeUnit().empty(), "VCD has a unit for the writer's tick");
 

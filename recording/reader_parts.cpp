@@ -15,7 +15,8 @@ constexpr std::size_t NamesListed = 8;
 } // namespace
 
 RecordingError faultAt(const std::string& name, std::size_t lineNumber, const std::string& reason) {
-    return RecordingError(name + ":" + std::to_string(lineNumber) + ": " + reason);
+    RecordingError fault(name + ":" + std::to_string(lineNumber) + ": " + reason);
+    return fault;
 }
 
 std::optional<Line> LineNames::declare(std::string_view text, std::size_t lineNumber) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <sstream>
@@ -54,10 +55,10 @@ void PrintTo(const RoundTripCase& c, std::ostream* out) {
 
 // The twenty lines, those of an even number high and the others low, or the other way round.
 std::vector<bool> alternating(bool evenHigh) {
-    std::vector<bool> values;
-    for (const Line& line : allLines()) {
-        values.push_back((line.number % 2 == 0) == evenHigh);
-    }
+    const std::vector<Line> lines = allLines();
+    std::vector<bool> values(lines.size());
+    std::transform(lines.begin(), lines.end(), values.begin(),
+                   [&](const Line& line) { return (line.number % 2 == 0) == evenHigh; });
     return values;
 }
 
@@ -145,10 +146,10 @@ class RoundTripTest : public ::testing::TestWithParam<std::tuple<RoundTripCase, 
 TEST_P(RoundTripTest, ReadsBackTheLinesTheChangesAndTheEnd) {
     const auto& [c, kind] = GetParam();
     const std::string text = written(c, kind);
-    std::istringstream in(text);
+    std::istringstream file(text);
     try {
         const Recording read =
-            kind == RecordingKind::Csv ? parseCsv(in, "run.csv") : parseVcd(in, "run.vcd");
+            kind == RecordingKind::Csv ? parseCsv(file, "run.csv") : parseVcd(file, "run.vcd");
         EXPECT_EQ(read.steps, expectedSteps(c)) << text;
         EXPECT_EQ(read.end, c.end) << text;
         EXPECT_EQ(read.notes, std::vector<std::string>()) << text;
