@@ -1,5 +1,5 @@
 // The Value Change Dump reader: declarations, then times and value changes, as IEEE 1364
-// lays them out, read as blank-separated words that each know their line in the file.
+// lays them out, read as blank-separated words that each know the number of their file's line.
 #include "file_formats.h"
 #include "reader_parts.h"
 #include "recording.h"
