@@ -402,5 +402,13 @@ TEST_P(RecordingTest, IsReadWholeOrRefusedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(Files, RecordingTest, ::testing::ValuesIn(RecordingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RecordingNameTest, TellsTheKindByItsEndingInAnyCase) {
+    EXPECT_TRUE(isRecordingName("run.vcd"));
+    EXPECT_TRUE(isRecordingName("dir.x/RUN.CSV"));
+    EXPECT_FALSE(isRecordingName("run.vcd.gz"));
+    EXPECT_FALSE(isRecordingName("vcd"));
+    EXPECT_FALSE(isRecordingName(".vcd")); // a hidden file's name, with no extension
+}
+
 } // namespace
 } // namespace tarvel::recording

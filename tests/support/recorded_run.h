@@ -1,10 +1,11 @@
 // A short run as tarvel-io record writes it, for the tests that read or play one: IN 3 low and
-// LVTTL 0 high at the start, IN 3 high at 1.5 ms, LVTTL 0 low at 2.5 ms, the end at 3 ms.
+// LVTTL 0 high at the start, IN 3 high at 1.5 ms, LVTTL 0 low at 2.5 ms, the end at 3 ms. The
+// writer's own test (tests/recording/writer_test.cpp) writes it, byte for byte.
 #pragma once
 
 namespace tarvel::testing {
 
-inline constexpr const char* RecordedRunVcd = R"($date 2026-12-25T06:00:00Z $end
+inline constexpr const char* RecordedRunVcd = R"($date 2026-12-25T06:00:00.000Z $end
 $version tarvel-io 1.0.0 $end
 $timescale 1 us $end
 $scope module tarvel $end
