@@ -74,7 +74,7 @@ private:
         return faultAt(name_, lineNumber, reason);
     }
 
-    // The words up to the $end that closes the command that opened them.
+    // The words after the command opened, up to the $end that closes it.
     std::vector<Word> body(const Word& opened) {
         std::vector<Word> words;
         for (std::optional<Word> word = words_.next(); word; word = words_.next()) {
