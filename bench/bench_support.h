@@ -1,7 +1,10 @@
-// What the benchmarks share: reading their settings and the files their programs wrote, the
-// middle of a set of measurements, a program's CPU, the floor that only wakes to 1 ms
-// deadlines, and starting a program with its output into files.
+// What the benchmarks share: reading their settings and the files their programs wrote, their
+// scratch folder and the simulated board they start from, the middle of a set of measurements,
+// a program's CPU, the floor that only wakes to 1 ms deadlines, and starting a program with its
+// output into files.
 #pragma once
+
+#include "state_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +38,23 @@ inline std::string contents(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// An empty folder of this name under the system's temporary directory, for what the programs
+// measured write.
+inline std::filesystem::path scratchFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The simulated board that the programs measured reach, in its initial state.
+inline tarvel::stand_in::StateFile freshSimulatedBoard() {
+    tarvel::stand_in::StateFile board =
+        tarvel::stand_in::StateFile::openFile(tarvel::stand_in::defaultStatePath());
+    board.reset();
+    return board;
 }
 
 inline const char* verdict(bool met) {
