@@ -113,11 +113,7 @@ private:
 
 // Starts argv[0] with the given extra environment settings.
 pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argvOf(args);
     std::vector<char*> envp(extraEnv.size());
     std::transform(extraEnv.begin(), extraEnv.end(), envp.begin(),
                    [](const std::string& setting) { return const_cast<char*>(setting.c_str()); });

@@ -56,39 +56,6 @@ void invalidatePanel(QWidget* panel) {
                                   }));
 }
 
-// The lamp's rounded rectangle in the canvas's fill, outlined in the box's shadow. It is filled
-// pixel by pixel from its worked-out bands, in the screen's own pixels, so its outline stays one
-// pixel wide and its corners alike at any pixel ratio.
-void fillLamp(QPainter& canvas, const QWidget& box, const tarvel::LampGeometry& lamp) {
-    const qreal ratio = box.devicePixelRatioF();
-    const auto device = [ratio](int logical) {
-        return qRound(logical * ratio);
-    };
-    const int ellipse = device(tarvel::LampCornerEllipse);
-    const QColor fill = canvas.brush().color();
-    const QColor outline = box.palette().color(QPalette::Dark);
-    canvas.save();
-    canvas.scale(1 / ratio, 1 / ratio);
-    for (const tarvel::LampBand& band :
-         tarvel::lampBands(device(lamp.left), device(lamp.top), device(lamp.right),
-                           device(lamp.bottom), ellipse, ellipse)) {
-        const int rows = band.bottom - band.top;
-        canvas.fillRect(QRect(band.left, band.top, band.right - band.left, rows), outline);
-        canvas.fillRect(QRect(band.fillLeft, band.top, band.fillRight - band.fillLeft, rows), fill);
-    }
-    canvas.restore();
-}
-
-// The text in the box's font colour, its whole cell the fill colour behind it, over the outline
-// where they meet.
-void writeLampText(QPainter& canvas, const QWidget& box, const QRect& cell, const QString& text) {
-    canvas.fillRect(cell, canvas.brush().color());
-    canvas.save();
-    canvas.setPen(box.palette().color(QPalette::WindowText));
-    canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
-    canvas.restore();
-}
-
 } // namespace
 
 TForm1::TForm1(const tarvel::Driver& driver, MessageBox showMessage, QWidget* parent)
@@ -255,6 +222,43 @@ void TForm1::IOGroupOutputButtonClick() {
                                  IOGroupOutputButton1->isChecked());
 }
 
+namespace {
+
+// The lamp's rounded rectangle in the canvas's fill, outlined in the box's shadow. It is filled
+// pixel by pixel from its worked-out bands, in the screen's own pixels, so its outline stays one
+// pixel wide and its corners alike at any pixel ratio.
+void fillLamp(QPainter& canvas, const QWidget& box, const tarvel::LampGeometry& lamp) {
+    const qreal ratio = box.devicePixelRatioF();
+    const auto device = [ratio](int logical) {
+        return qRound(logical * ratio);
+    };
+    const int ellipse = device(tarvel::LampCornerEllipse);
+    const QColor fill = canvas.brush().color();
+    const QColor outline = box.palette().color(QPalette::Dark);
+    canvas.save();
+    canvas.scale(1 / ratio, 1 / ratio);
+    for (const tarvel::LampBand& band :
+         tarvel::lampBands(device(lamp.left), device(lamp.top), device(lamp.right),
+                           device(lamp.bottom), ellipse, ellipse)) {
+        const int rows = band.bottom - band.top;
+        canvas.fillRect(QRect(band.left, band.top, band.right - band.left, rows), outline);
+        canvas.fillRect(QRect(band.fillLeft, band.top, band.fillRight - band.fillLeft, rows), fill);
+    }
+    canvas.restore();
+}
+
+// The text in the box's font colour, its whole cell the fill colour behind it, over the outline
+// where they meet.
+void writeLampText(QPainter& canvas, const QWidget& box, const QRect& cell, const QString& text) {
+    canvas.fillRect(cell, canvas.brush().color());
+    canvas.save();
+    canvas.setPen(box.palette().color(QPalette::WindowText));
+    canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
+    canvas.restore();
+}
+
+} // namespace
+
 // Each paint tests the box's bit in the state as it is at that moment, taking the box's Tag as
 // it is then, so any repaint shows the state as it is.
 void TForm1::IIPaintBoxPaint(QPainter& canvas) {
@@ -288,8 +292,8 @@ void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& 
     tarvel::drawThroughLampCache(canvas, box, text, [&box, &text](QPainter& lamp) {
         const QFontMetrics metrics(lamp.font());
         const QSize textSize(metrics.horizontalAdvance(text), metrics.height());
-        const tarvel::LampGeometry geometry = tarvel::lampGeometry(
-            box.width(), box.height(), textSize.width(), textSize.height());
+        const tarvel::LampGeometry geometry =
+            tarvel::lampGeometry(box.width(), box.height(), textSize.width(), textSize.height());
         fillLamp(lamp, box, geometry);
         writeLampText(lamp, box, QRect(QPoint(geometry.textX, geometry.textY), textSize), text);
     });

@@ -55,8 +55,7 @@ QString lampPixmapKey(const QString& text, const QColor& fill, const QPalette& c
 bool lampCopyLandsAsDrawn(const QTransform& toDevice, qreal ratio) {
     return toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
            toDevice.m22() == ratio && ratio == std::floor(ratio) &&
-           toDevice.dx() == std::floor(toDevice.dx()) &&
-           toDevice.dy() == std::floor(toDevice.dy());
+           toDevice.dx() == std::floor(toDevice.dx()) && toDevice.dy() == std::floor(toDevice.dy());
 }
 
 } // namespace tarvel
