@@ -2,8 +2,8 @@
 // window, a window with one label and one button in the panel's fonts (text floor), and the
 // panel's widget tree built in code with no logic (tree floor).
 //
-// - Instructions to the first frame, counted by Valgrind's cachegrind: the same figure to
-//   within a fraction of a percent run after run, unlike wall time on a shared machine.
+// - Instructions to the first frame, counted by Valgrind's cachegrind: nearly the same figure
+//   run after run, unlike wall time on a shared machine (docs/performance.md says how near).
 // - Instructions per tick: the panel against the tree floor repainting its panels once a
 //   second, each run on to its last of several repaints after the first frame; what that adds
 //   to the count to the first frame, shared out among the repaints.
