@@ -72,34 +72,21 @@ int changesRecorded(const fs::path& vcd) {
     return changes;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--floor") {
-        wakeEveryMillisecond(std::chrono::seconds(std::atoi(argv[2])));
-        return 0;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_io_record TARVEL_IO ZELTIX_SIM\n");
-        return 2;
-    }
-    const std::string tool = argv[1];
-    const std::string sim = argv[2];
-    const int costSeconds = secondsFrom("BENCH_IO_COST_SECONDS", 6);
-    const int rounds = secondsFrom("BENCH_IO_ROUNDS", 9);
-    const int playSeconds = secondsFrom("BENCH_IO_PLAY_SECONDS", 60);
-    const fs::path scratch = fs::temp_directory_path() / "bench_io_record";
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-    tarvel::stand_in::StateFile::openFile(tarvel::stand_in::defaultStatePath()).reset();
-
-    // Side by side: the three at once, for the same time, round after round.
-    const std::string forTime = std::to_string(costSeconds) + "s";
+// The CPU of record and watch polling every millisecond for the same seconds as the floor,
+// the three at once, round after round: each one's share of a core, and record's and watch's
+// against the floor's of the same round.
+struct SideBySide {
     std::vector<double> floorShares, recordShares, watchShares, recordRatios, watchRatios;
+};
+
+SideBySide measureSideBySide(const std::string& tool, int seconds, int rounds,
+                             const fs::path& scratch) {
+    const std::string forTime = std::to_string(seconds) + "s";
+    SideBySide measured;
     for (int round = 0; round < rounds; ++round) {
-        const Spawned floor = spawn(
-            {fs::read_symlink("/proc/self/exe").string(), "--floor", std::to_string(costSeconds)},
-            scratch / "floor.out", scratch / "floor.err");
+        const Spawned floor =
+            spawn({fs::read_symlink("/proc/self/exe").string(), "--floor", std::to_string(seconds)},
+                  scratch / "floor.out", scratch / "floor.err");
         const Spawned record = spawn({tool, "record", (scratch / "cost.vcd").string(), "--interval",
                                       "1ms", "--for", forTime},
                                      scratch / "record.out", scratch / "record.err");
@@ -112,18 +99,30 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_io_record: a run failed: %s%s\n",
                          contents(scratch / "record.err").c_str(),
                          contents(scratch / "watch.err").c_str());
-            return 1;
+            std::exit(1);
         }
-        floorShares.push_back(floorRun.cpuShare);
-        recordShares.push_back(recordRun.cpuShare);
-        watchShares.push_back(watchRun.cpuShare);
-        recordRatios.push_back(recordRun.cpuShare / floorRun.cpuShare);
-        watchRatios.push_back(watchRun.cpuShare / floorRun.cpuShare);
+        measured.floorShares.push_back(floorRun.cpuShare);
+        measured.recordShares.push_back(recordRun.cpuShare);
+        measured.watchShares.push_back(watchRun.cpuShare);
+        measured.recordRatios.push_back(recordRun.cpuShare / floorRun.cpuShare);
+        measured.watchRatios.push_back(watchRun.cpuShare / floorRun.cpuShare);
     }
+    return measured;
+}
 
-    // Played back: record from before the first change until after the last.
+// What record made of zeltix-sim play: the changes played, the changes the recording holds,
+// and the first line record said at its end.
+struct PlayedBack {
+    int played = 0;
+    int recorded = 0;
+    std::string said;
+};
+
+// Record from before the first change until after the last.
+PlayedBack measurePlayback(const std::string& tool, const std::string& sim, int seconds,
+                           const fs::path& scratch) {
     const fs::path script = scratch / "script.vcd";
-    const int played = writePlayScript(script, playSeconds);
+    const int played = writePlayScript(script, seconds);
     const fs::path recording = scratch / "played.vcd";
     const Spawned recorder = spawn({tool, "record", recording.string(), "--interval", "1ms"},
                                    scratch / "played.out", scratch / "played.err");
@@ -144,33 +143,63 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_io_record: play or record failed: %s%s\n",
                      contents(scratch / "play.err").c_str(),
                      contents(scratch / "played.err").c_str());
-        return 1;
+        std::exit(1);
     }
-    const int recorded = changesRecorded(recording);
     const std::string said = contents(scratch / "played.err");
+    return {played, changesRecorded(recording), said.substr(0, said.find('\n'))};
+}
 
+void printSideBySideTable(const SideBySide& measured, int seconds, int rounds) {
     std::printf("| tarvel-io at --interval 1ms, side by side, %d rounds of %d s, medians | CPU | "
                 "against the floor | rounds | goal | |\n",
-                rounds, costSeconds);
+                rounds, seconds);
     std::printf("|---|---|---|---|---|---|\n");
     std::printf("| A program that only wakes to 1 ms deadlines (the floor) | %.2f %% of a core | "
                 "1.00 x | | | |\n",
-                median(floorShares));
+                median(measured.floorShares));
     for (const auto& [name, shares, ratios] :
-         {std::tuple{"record, all twenty lines", &recordShares, &recordRatios},
-          std::tuple{"watch, all twenty lines", &watchShares, &watchRatios}}) {
+         {std::tuple{"record, all twenty lines", &measured.recordShares, &measured.recordRatios},
+          std::tuple{"watch, all twenty lines", &measured.watchShares, &measured.watchRatios}}) {
         const double ratio = median(*ratios);
         const auto [low, high] = std::minmax_element(ratios->begin(), ratios->end());
         std::printf("| %s | %.2f %% of a core | %.2f x | %.2f to %.2f x | 1.5 x | %s |\n", name,
                     median(*shares), ratio, *low, *high, verdict(ratio <= 1.5));
     }
+}
+
+void printPlaybackTable(const PlayedBack& playback, int seconds) {
     std::printf("\n| record --interval 1ms of zeltix-sim play, a change every 5 ms for %d s | "
                 "figure | goal | |\n",
-                playSeconds);
+                seconds);
     std::printf("|---|---|---|---|\n");
-    std::printf("| Changes recorded | %d of %d | all | %s |\n", recorded, played,
-                verdict(recorded == played));
-    std::printf("| What record said | %s | | |\n", said.substr(0, said.find('\n')).c_str());
+    std::printf("| Changes recorded | %d of %d | all | %s |\n", playback.recorded, playback.played,
+                verdict(playback.recorded == playback.played));
+    std::printf("| What record said | %s | | |\n", playback.said.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--floor") {
+        wakeEveryMillisecond(std::chrono::seconds(std::atoi(argv[2])));
+        return 0;
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_io_record TARVEL_IO ZELTIX_SIM\n");
+        return 2;
+    }
+    const std::string tool = argv[1];
+    const std::string sim = argv[2];
+    const int costSeconds = secondsFrom("BENCH_IO_COST_SECONDS", 6);
+    const int rounds = secondsFrom("BENCH_IO_ROUNDS", 9);
+    const int playSeconds = secondsFrom("BENCH_IO_PLAY_SECONDS", 60);
+    const fs::path scratch = scratchFolder("bench_io_record");
+    freshSimulatedBoard();
+
+    const SideBySide sideBySide = measureSideBySide(tool, costSeconds, rounds, scratch);
+    const PlayedBack playback = measurePlayback(tool, sim, playSeconds, scratch);
+    printSideBySideTable(sideBySide, costSeconds, rounds);
+    printPlaybackTable(playback, playSeconds);
     fs::remove_all(scratch);
     return 0;
 }

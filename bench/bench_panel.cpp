@@ -2,8 +2,8 @@
 // window, a window with one label and one button in the panel's fonts (text floor), and the
 // panel's widget tree built in code with no logic (tree floor).
 //
-// - Instructions to the first frame, counted by Valgrind's cachegrind: the same figure to
-//   within a fraction of a percent run after run, unlike wall time on a shared machine.
+// - Instructions to the first frame, counted by Valgrind's cachegrind: nearly the same figure
+//   run after run, unlike wall time on a shared machine (docs/performance.md says how near).
 // - Instructions per tick: the panel against the tree floor repainting its panels once a
 //   second, each run on to its last of several repaints after the first frame; what that adds
 //   to the count to the first frame, shared out among the repaints.
@@ -25,7 +25,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,11 +113,7 @@ private:
 
 // Starts argv[0] with the given extra environment settings.
 pid_t launch(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argvOf(args);
     std::vector<char*> envp(extraEnv.size());
     std::transform(extraEnv.begin(), extraEnv.end(), envp.begin(),
                    [](const std::string& setting) { return const_cast<char*>(setting.c_str()); });
@@ -236,123 +231,135 @@ struct Bench {
     }
 };
 
-} // namespace
+// The programs measured: the floors' table has the first four; a baseline, another build of
+// the panel, comes last.
+struct Programs {
+    std::vector<Program> all;
 
-int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) {
-        std::fprintf(stderr,
-                     "usage: bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY "
-                     "[BASELINE_PANEL]\n");
-        return 2;
-    }
-    Bench bench{std::filesystem::absolute(argv[1]).string(),
-                std::filesystem::temp_directory_path() /
-                    ("bench_panel." + std::to_string(getpid()))};
-    std::filesystem::create_directories(bench.scratch);
-    // The floors' table has the first four; a baseline, another build of the panel, comes last.
-    std::vector<Program> programs{{"tarvel-panel", argv[2]},
-                                  {"tree floor", argv[3], {"--repaint-every-second"}},
-                                  {"text floor", argv[4]},
-                                  {"empty window", argv[5]}};
-    if (argc == 7) {
-        programs.emplace_back("baseline", argv[6]);
-    }
-    const Program& panel = programs[0];
-    const Program& tree = programs[1];
-    const Program& text = programs[2];
-    const Program& empty = programs[3];
-    const Program* baseline = argc == 7 ? &programs[4] : nullptr;
-    const int runs = envInt("BENCH_RUNS", 9);
-    const int idleSeconds = envInt("BENCH_IDLE_SECONDS", 60);
-    Display display;
-    tarvel::stand_in::StateFile board =
-        tarvel::stand_in::StateFile::openFile(tarvel::stand_in::defaultStatePath());
-    board.reset();
+    const Program& panel() const { return all[0]; }
+    const Program& tree() const { return all[1]; }
+    const Program& text() const { return all[2]; }
+    const Program& empty() const { return all[3]; }
+    const Program* baseline() const { return all.size() > 4 ? &all[4] : nullptr; }
+};
 
-    for (Program& program : programs) {
+// What the idle minute measured: each program's share of a core, in percent, in the order
+// the panel, the tree floor, the empty window and the baseline, if any.
+struct IdleShares {
+    int seconds = 0;
+    std::vector<double> share;
+
+    double panel() const { return share[0]; }
+    double tree() const { return share[1]; }
+    double empty() const { return share[2]; }
+    double baseline() const { return share[3]; }
+    double againstTree() const { return panel() / tree(); }
+};
+
+// The panel started without preloading, left running once its window is mapped.
+struct RunningPanel {
+    pid_t pid = 0;
+    xcb_window_t window = 0;
+};
+
+double instructionsOf(const Program& program) {
+    return program.instructions / 1e6;
+}
+double peakKiBOf(const Program& program) {
+    return median(program.peakKiB);
+}
+double millisecondsOf(const Program& program) {
+    return median(program.milliseconds);
+}
+
+// The instructions to the first frame of each program, then its wall time and peak memory
+// over runs starts, the programs in turn, so that drift on the machine hits all alike.
+void measureStartUp(const Bench& bench, Programs& programs, int runs) {
+    for (Program& program : programs.all) {
         program.instructions = bench.instructions(program);
         bench.startOnce(program); // warms the caches
         program.milliseconds.clear();
         program.peakKiB.clear();
     }
-    // The programs in turn, so that drift on the machine hits all alike.
     for (int i = 0; i < runs; ++i) {
-        for (Program& program : programs) {
+        for (Program& program : programs.all) {
             bench.startOnce(program);
         }
     }
-    // A tick is what a run on to its last repaint adds to the run to the first frame.
-    constexpr int TickedRepaints = 5;
-    const auto perTick = [&](const Program& program) {
-        return (bench.instructions(program, TickedRepaints) - program.instructions) /
-               TickedRepaints / 1e6;
-    };
-    const double panelTick = perTick(panel);
-    const double treeTick = perTick(tree);
-    std::filesystem::remove_all(bench.scratch);
+}
 
-    const auto instructions = [](const Program& p) {
-        return p.instructions / 1e6;
-    };
-    const auto peakKiB = [](const Program& p) {
-        return median(p.peakKiB);
-    };
-    const auto milliseconds = [](const Program& p) {
-        return median(p.milliseconds);
-    };
+// The instructions of a tick, in millions: what a run on to its last repaint adds to the run
+// to the first frame, shared out among the repaints.
+double instructionsPerTick(const Bench& bench, const Program& program) {
+    constexpr int TickedRepaints = 5;
+    return (bench.instructions(program, TickedRepaints) - program.instructions) / TickedRepaints /
+           1e6;
+}
+
+// The start-up figures, one row each, of the four programs of the floors' table.
+void printStartUpTable(const Programs& programs, double panelTick, double treeTick) {
     std::printf("| Figure | tarvel-panel | tree floor | text floor | empty window | against the "
                 "tree | against the text | goal | |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    const Program& panel = programs.panel();
+    const Program& tree = programs.tree();
     const auto row = [&](const char* figure, auto value, const char* format, double goal) {
         std::printf("| %s |", figure);
-        for (const Program* program : {&panel, &tree, &text, &empty}) {
+        for (const Program* program : {&panel, &tree, &programs.text(), &programs.empty()}) {
             std::printf(" ");
             std::printf(format, value(*program));
             std::printf(" |");
         }
         const double againstTree = value(panel) / value(tree);
-        std::printf(" %.2f | %.2f |", againstTree, value(panel) / value(text));
+        std::printf(" %.2f | %.2f |", againstTree, value(panel) / value(programs.text()));
         if (goal > 0) {
             std::printf(" %.2f | %s |\n", goal, verdict(againstTree <= goal));
         } else {
             std::printf(" for the record | |\n");
         }
     };
-    row("Instructions to the first frame", instructions, "%.1f M", 1.05);
+    row("Instructions to the first frame", instructionsOf, "%.1f M", 1.05);
     std::printf("| Instructions per tick, under X | %.2f M | %.2f M, repainting its panels once a "
                 "second | | | %.2f | | 1.05 | %s |\n",
                 panelTick, treeTick, panelTick / treeTick, verdict(panelTick / treeTick <= 1.05));
-    row("Peak resident memory at the first frame", peakKiB, "%.0f KiB", 1.05);
-    row("Wall time to the first frame", milliseconds, "%.1f ms", 0);
+    row("Peak resident memory at the first frame", peakKiBOf, "%.0f KiB", 1.05);
+    row("Wall time to the first frame", millisecondsOf, "%.1f ms", 0);
+}
 
-    // Idle cost, side by side over the same minute: the panel (and the baseline), the tree
-    // floor repainting its three panels once a second as the panel's tick does, and the empty
-    // window woken once a second. On a shared machine the ratio holds where the absolute figure
-    // drifts.
+RunningPanel startPanel(Display& display, const Program& panel) {
     display.drain();
     const pid_t pid = launch({panel.path});
     const xcb_window_t window = display.waitForMappedWindow(20s);
     if (window == 0) {
         std::fprintf(stderr, "bench_panel: the panel never mapped a window\n");
         stop(pid);
-        return 1;
+        std::exit(1);
     }
-    std::vector<pid_t> idlers{pid, launch({tree.path, "--repaint-every-second"}),
-                              launch({empty.path, "--wake-every-second"})};
-    if (baseline != nullptr) {
+    return {pid, window};
+}
+
+// Idle cost, side by side over the same time: the running panel (and the baseline), the tree
+// floor repainting its three panels once a second as the panel's tick does, and the empty
+// window woken once a second, with the board's inputs changing every second. On a shared
+// machine the ratio holds where the absolute figure drifts. All but the panel are ended.
+IdleShares measureIdle(Display& display, tarvel::stand_in::StateFile& board,
+                       const RunningPanel& running, const Programs& programs, int seconds) {
+    std::vector<pid_t> idlers{running.pid, launch({programs.tree().path, "--repaint-every-second"}),
+                              launch({programs.empty().path, "--wake-every-second"})};
+    if (const Program* baseline = programs.baseline()) {
         idlers.push_back(launch({baseline->path}));
     }
     for (std::size_t started = 1; started < idlers.size(); ++started) {
         if (display.waitForMappedWindow(20s) == 0) {
             std::fprintf(stderr, "bench_panel: a program never mapped a window\n");
-            return 1;
+            std::exit(1);
         }
     }
     std::this_thread::sleep_for(1500ms);
     std::vector<long long> runBefore(idlers.size());
     std::transform(idlers.begin(), idlers.end(), runBefore.begin(), runNanoseconds);
     const auto idleStart = Clock::now();
-    for (int second = 0; second < idleSeconds; ++second) {
+    for (int second = 0; second < seconds; ++second) {
         board.updateLines([&](tarvel::stand_in::BoardState& s) {
             s.isoInputs = static_cast<std::uint16_t>(second * 40503);
         });
@@ -360,20 +367,29 @@ int main(int argc, char** argv) {
     }
     const double elapsedNs =
         std::chrono::duration<double, std::nano>(Clock::now() - idleStart).count();
-    std::vector<double> share(idlers.size());
+    IdleShares idle{seconds, std::vector<double>(idlers.size())};
     for (std::size_t i = 0; i < idlers.size(); ++i) {
-        share[i] = static_cast<double>(runNanoseconds(idlers[i]) - runBefore[i]) / elapsedNs * 100;
+        idle.share[i] =
+            static_cast<double>(runNanoseconds(idlers[i]) - runBefore[i]) / elapsedNs * 100;
     }
     for (std::size_t i = 1; i < idlers.size(); ++i) {
         stop(idlers[i]);
     }
-    const double againstTree = share[0] / share[1];
+    return idle;
+}
+
+void printIdleRow(const IdleShares& idle) {
     std::printf("| Idle CPU over %d s, inputs changing | %.3f %% of a core | %.3f %%, repainting "
                 "its panels once a second | | %.4f %%, woken once a second | %.2f | | 1.05 | "
                 "%s |\n",
-                idleSeconds, share[0], share[1], share[2], againstTree,
-                verdict(againstTree <= 1.05));
+                idle.seconds, idle.panel(), idle.tree(), idle.empty(), idle.againstTree(),
+                verdict(idle.againstTree() <= 1.05));
+}
 
+// The time from each of runs changes of IN 0 on the simulated board, at a random moment within
+// the poll interval, to its lamp on screen, in milliseconds.
+std::vector<double> measureBoardToLamp(Display& display, tarvel::stand_in::StateFile& board,
+                                       xcb_window_t window, int runs) {
     // IN 0's lamp: its fill point in the client area.
     constexpr int LampX = 8 + 8 + 3;
     constexpr int LampY = 10 + 16 + 8;
@@ -381,8 +397,7 @@ int main(int argc, char** argv) {
     std::mt19937 rng(42);
     std::vector<double> latencies;
     bool high = (board.load().isoInputs & 1) != 0;
-    for (int i = 0; i < envInt("BENCH_LATENCY_RUNS", 10); ++i) {
-        // Change at a random moment within the poll interval.
+    for (int i = 0; i < runs; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng() % 1000));
         high = !high;
         board.updateLines([&](tarvel::stand_in::BoardState& s) {
@@ -396,25 +411,68 @@ int main(int argc, char** argv) {
         latencies.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - changed).count());
     }
+    return latencies;
+}
+
+void printBoardToLampRow(const std::vector<double>& latencies) {
     const double worst = *std::max_element(latencies.begin(), latencies.end());
     std::printf("| Board change to lamp | median %.0f ms, worst %.0f ms | | | | | | 1000 ms + a "
                 "frame | %s |\n",
                 median(latencies), worst, verdict(worst <= 1000 + 17));
-    stop(pid);
+}
 
-    if (baseline != nullptr) {
-        std::printf("\n| Figure | tarvel-panel | baseline | ratio |\n|---|---|---|---|\n");
-        const auto paired = [](const char* figure, double now, double before, const char* unit) {
-            std::printf("| %s | %.3f %s | %.3f %s | %.3f |\n", figure, now, unit, before, unit,
-                        now / before);
-        };
-        paired("Instructions to the first frame", instructions(panel), instructions(*baseline),
-               "M");
-        paired("Peak resident memory at the first frame", peakKiB(panel), peakKiB(*baseline),
-               "KiB");
-        paired("Idle CPU, side by side", share[0], share[3], "% of a core");
-        std::printf("| Idle CPU against the tree floor | %.2f | %.2f | |\n", againstTree,
-                    share[3] / share[1]);
+// This build's panel beside the baseline's, figure by figure.
+void printBaselineTable(const Programs& programs, const Program& baseline, const IdleShares& idle) {
+    const Program& panel = programs.panel();
+    std::printf("\n| Figure | tarvel-panel | baseline | ratio |\n|---|---|---|---|\n");
+    const auto paired = [](const char* figure, double now, double before, const char* unit) {
+        std::printf("| %s | %.3f %s | %.3f %s | %.3f |\n", figure, now, unit, before, unit,
+                    now / before);
+    };
+    paired("Instructions to the first frame", instructionsOf(panel), instructionsOf(baseline), "M");
+    paired("Peak resident memory at the first frame", peakKiBOf(panel), peakKiBOf(baseline), "KiB");
+    paired("Idle CPU, side by side", idle.panel(), idle.baseline(), "% of a core");
+    std::printf("| Idle CPU against the tree floor | %.2f | %.2f | |\n", idle.againstTree(),
+                idle.baseline() / idle.tree());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr,
+                     "usage: bench_panel FIRST_FRAME_EXIT PANEL TREE_FLOOR TEXT_FLOOR EMPTY "
+                     "[BASELINE_PANEL]\n");
+        return 2;
+    }
+    const Bench bench{std::filesystem::absolute(argv[1]).string(),
+                      scratchFolder("bench_panel." + std::to_string(getpid()))};
+    Programs programs{{{"tarvel-panel", argv[2]},
+                       {"tree floor", argv[3], {"--repaint-every-second"}},
+                       {"text floor", argv[4]},
+                       {"empty window", argv[5]}}};
+    if (argc == 7) {
+        programs.all.emplace_back("baseline", argv[6]);
+    }
+    Display display;
+    tarvel::stand_in::StateFile board = freshSimulatedBoard();
+
+    measureStartUp(bench, programs, envInt("BENCH_RUNS", 9));
+    const double panelTick = instructionsPerTick(bench, programs.panel());
+    const double treeTick = instructionsPerTick(bench, programs.tree());
+    std::filesystem::remove_all(bench.scratch);
+    printStartUpTable(programs, panelTick, treeTick);
+
+    const RunningPanel running = startPanel(display, programs.panel());
+    const IdleShares idle =
+        measureIdle(display, board, running, programs, envInt("BENCH_IDLE_SECONDS", 60));
+    printIdleRow(idle);
+    printBoardToLampRow(
+        measureBoardToLamp(display, board, running.window, envInt("BENCH_LATENCY_RUNS", 10)));
+    stop(running.pid);
+
+    if (const Program* baseline = programs.baseline()) {
+        printBaselineTable(programs, *baseline, idle);
     }
     return 0;
 }

@@ -1,7 +1,10 @@
-// What the benchmarks share: reading their settings and the files their programs wrote, the
-// middle of a set of measurements, a program's CPU, the floor that only wakes to 1 ms
-// deadlines, and starting a program with its output into files.
+// What the benchmarks share: reading their settings and the files their programs wrote, their
+// scratch folder and the simulated board they start from, the middle of a set of measurements,
+// a program's CPU, the floor that only wakes to 1 ms deadlines, and starting a program with its
+// output into files.
 #pragma once
+
+#include "state_file.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +40,23 @@ inline std::string contents(const std::filesystem::path& path) {
     return text.str();
 }
 
+// An empty folder of this name under the system's temporary directory, for what the programs
+// measured write.
+inline std::filesystem::path scratchFolder(const std::string& name) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The simulated board that the programs measured reach, in its initial state.
+inline tarvel::stand_in::StateFile freshSimulatedBoard() {
+    tarvel::stand_in::StateFile board =
+        tarvel::stand_in::StateFile::openFile(tarvel::stand_in::defaultStatePath());
+    board.reset();
+    return board;
+}
+
 inline const char* verdict(bool met) {
     return met ? "met" : "missed";
 }
@@ -63,6 +83,14 @@ inline void wakeEveryMillisecond(std::chrono::seconds length) {
     }
 }
 
+// The arguments as a program's argv, ended by a null pointer; they must outlive it.
+inline std::vector<char*> argvOf(const std::vector<std::string>& args) {
+    std::vector<char*> argv(args.size() + 1, nullptr);
+    std::transform(args.begin(), args.end(), argv.begin(),
+                   [](const std::string& arg) { return const_cast<char*>(arg.c_str()); });
+    return argv;
+}
+
 struct Spawned {
     pid_t pid = 0;
     Clock::time_point started;
@@ -76,11 +104,7 @@ inline Spawned spawn(const std::vector<std::string>& args, const std::filesystem
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argvOf(args);
     Spawned spawned{0, Clock::now()};
     if (posix_spawn(&spawned.pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
         std::perror(argv[0]);

@@ -14,6 +14,9 @@ void driveLvttlLine(const Driver& driver, std::uint32_t cardIndex, PanelState& s
                     LineLevel level) {
     const std::uint8_t value = lvttlByteWith(state.LvttlBits, tag, level);
     if (cardIndex != NoCard) {
+        // Board 0 by number, where the directions below name cardIndex: the panel only ever
+        // uses the first board, so cardIndex is 0 whenever there is a board, and both bytes
+        // reach the same one.
         driver.relOutPortB(0, LvttlDataReg, value);
     }
     state.LvttlBits = value;

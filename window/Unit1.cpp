@@ -2,6 +2,7 @@
 
 #include "board_selection.h"
 #include "lamp_geometry.h"
+#include "lamp_pixmap.h"
 #include "layout_fonts.h"
 #include "polling.h"
 #include "toggle_accessible.h"
@@ -13,13 +14,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 std::uint32_t CardIndex = tarvel::NoCard;
@@ -224,13 +222,50 @@ void TForm1::IOGroupOutputButtonClick() {
                                  IOGroupOutputButton1->isChecked());
 }
 
+namespace {
+
+// The lamp's rounded rectangle in the canvas's fill, outlined in the box's shadow. It is filled
+// pixel by pixel from its worked-out bands, in the screen's own pixels, so its outline stays one
+// pixel wide and its corners alike at any pixel ratio.
+void fillLamp(QPainter& canvas, const QWidget& box, const tarvel::LampGeometry& lamp) {
+    const qreal ratio = box.devicePixelRatioF();
+    const auto device = [ratio](int logical) {
+        return qRound(logical * ratio);
+    };
+    const int ellipse = device(tarvel::LampCornerEllipse);
+    const QColor fill = canvas.brush().color();
+    const QColor outline = box.palette().color(QPalette::Dark);
+    canvas.save();
+    canvas.scale(1 / ratio, 1 / ratio);
+    for (const tarvel::LampBand& band :
+         tarvel::lampBands(device(lamp.left), device(lamp.top), device(lamp.right),
+                           device(lamp.bottom), ellipse, ellipse)) {
+        const int rows = band.bottom - band.top;
+        canvas.fillRect(QRect(band.left, band.top, band.right - band.left, rows), outline);
+        canvas.fillRect(QRect(band.fillLeft, band.top, band.fillRight - band.fillLeft, rows), fill);
+    }
+    canvas.restore();
+}
+
+// The text in the box's font colour, its whole cell the fill colour behind it, over the outline
+// where they meet.
+void writeLampText(QPainter& canvas, const QWidget& box, const QRect& cell, const QString& text) {
+    canvas.fillRect(cell, canvas.brush().color());
+    canvas.save();
+    canvas.setPen(box.palette().color(QPalette::WindowText));
+    canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
+    canvas.restore();
+}
+
+} // namespace
+
 // Each paint tests the box's bit in the state as it is at that moment, taking the box's Tag as
-// it is then: nothing about a lamp is kept between paints.
-void TForm1::IIPaintBoxPaint(QPainter& canvas, const QRect&) {
+// it is then, so any repaint shows the state as it is.
+void TForm1::IIPaintBoxPaint(QPainter& canvas) {
     paintIndicator(canvas, state_.IsoInputs);
 }
 
-void TForm1::lvttlPaintBoxPaint(QPainter& canvas, const QRect&) {
+void TForm1::lvttlPaintBoxPaint(QPainter& canvas) {
     paintIndicator(canvas, state_.LvttlBits);
 }
 
@@ -253,80 +288,13 @@ void TForm1::DrawIndicatorOff(QPainter& canvas, const QWidget& box) {
     DrawIndicator(canvas, box, QStringLiteral("0"));
 }
 
-// The finished lamp comes from Qt's pixmap cache, keyed on everything its pixels depend on: its
-// text, its fill, the outline and text colours of the box's palette, the box's size, pixel
-// ratio and font. The lamp is always drawn whole and the canvas clips it, so the repainted part
-// is no part of the key. Nothing has to be thrown away when any of these change: a new key
-// simply misses. Where the box does not sit on whole device pixels (at some fractional pixel
-// ratios) a copy would land differently from a drawing, and the lamp is drawn straight.
 void TForm1::DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text) {
-    const QTransform& toDevice = canvas.deviceTransform();
-    const qreal ratio = box.devicePixelRatioF();
-    const bool onWholePixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() == ratio &&
-                               toDevice.m22() == ratio && ratio == std::floor(ratio) &&
-                               toDevice.dx() == std::floor(toDevice.dx()) &&
-                               toDevice.dy() == std::floor(toDevice.dy());
-    if (!onWholePixels) {
-        drawLamp(canvas, box, text);
-        return;
-    }
-    const QPalette& colours = box.palette();
-    const QString key = QStringLiteral("tarvel-lamp:%1:%2:%3:%4:%5x%6@%7:%8")
-                            .arg(text)
-                            .arg(canvas.brush().color().rgba())
-                            .arg(colours.color(QPalette::Dark).rgba())
-                            .arg(colours.color(QPalette::WindowText).rgba())
-                            .arg(box.width())
-                            .arg(box.height())
-                            .arg(ratio)
-                            .arg(canvas.font().key());
-    QPixmap lamp;
-    if (!QPixmapCache::find(key, &lamp)) {
-        lamp = QPixmap(box.size() * int(ratio));
-        lamp.setDevicePixelRatio(ratio);
-        lamp.fill(Qt::transparent);
-        QPainter painter(&lamp);
-        painter.setFont(canvas.font());
-        painter.setBrush(canvas.brush());
-        drawLamp(painter, box, text);
-        painter.end();
-        QPixmapCache::insert(key, lamp);
-    }
-    canvas.drawPixmap(0, 0, lamp);
-}
-
-void TForm1::drawLamp(QPainter& canvas, const QWidget& box, const QString& text) {
-    const QFontMetrics metrics(canvas.font());
-    const int textWidth = metrics.horizontalAdvance(text);
-    const int textHeight = metrics.height();
-    const tarvel::LampGeometry lamp =
-        tarvel::lampGeometry(box.width(), box.height(), textWidth, textHeight);
-    const QColor fill = canvas.brush().color();
-
-    // The lamp is filled pixel by pixel from its worked-out bands, in the screen's own pixels,
-    // so its outline stays one pixel wide and its corners alike at any pixel ratio.
-    const qreal ratio = box.devicePixelRatioF();
-    const auto device = [ratio](int logical) {
-        return qRound(logical * ratio);
-    };
-    const int ellipse = device(tarvel::LampCornerEllipse);
-    canvas.save();
-    canvas.scale(1 / ratio, 1 / ratio);
-    const QColor outline = box.palette().color(QPalette::Dark);
-    for (const tarvel::LampBand& band :
-         tarvel::lampBands(device(lamp.left), device(lamp.top), device(lamp.right),
-                           device(lamp.bottom), ellipse, ellipse)) {
-        const int rows = band.bottom - band.top;
-        canvas.fillRect(QRect(band.left, band.top, band.right - band.left, rows), outline);
-        canvas.fillRect(QRect(band.fillLeft, band.top, band.fillRight - band.fillLeft, rows), fill);
-    }
-    canvas.restore();
-
-    // The text's whole cell is the fill colour behind it, over the outline where they meet.
-    const QRect cell(lamp.textX, lamp.textY, textWidth, textHeight);
-    canvas.fillRect(cell, fill);
-    canvas.save();
-    canvas.setPen(box.palette().color(QPalette::WindowText));
-    canvas.drawText(cell, Qt::AlignLeft | Qt::AlignTop, text);
-    canvas.restore();
+    tarvel::drawThroughLampCache(canvas, box, text, [&box, &text](QPainter& lamp) {
+        const QFontMetrics metrics(lamp.font());
+        const QSize textSize(metrics.horizontalAdvance(text), metrics.height());
+        const tarvel::LampGeometry geometry =
+            tarvel::lampGeometry(box.width(), box.height(), textSize.width(), textSize.height());
+        fillLamp(lamp, box, geometry);
+        writeLampText(lamp, box, QRect(QPoint(geometry.textX, geometry.textY), textSize), text);
+    });
 }

@@ -20,6 +20,10 @@ extern std::uint32_t CardIndex;
 
 class TForm1;
 
+namespace tarvel::testing {
+class ShownForm;
+}
+
 // The program's one window, made by the entry.
 extern TForm1* Form1;
 
@@ -36,9 +40,6 @@ public:
     static void showModalMessage(const QString& text);
 
     const tarvel::PanelState& panelState() const { return state_; }
-    // The state itself, to change what the lamps show without a tick or a click, as the tests
-    // do. The next paint shows it.
-    tarvel::PanelState& panelState() { return state_; }
 
     // Whether the lamp in box shows "1" when it is next painted: the bit its Tag names in the
     // state as it is now.
@@ -50,13 +51,16 @@ public slots:
     void lvttlSetButtonClick();
     void lvttlClearButtonClick();
     void IOGroupOutputButtonClick();
-    void IIPaintBoxPaint(QPainter& canvas, const QRect& clip);
-    void lvttlPaintBoxPaint(QPainter& canvas, const QRect& clip);
+    void IIPaintBoxPaint(QPainter& canvas);
+    void lvttlPaintBoxPaint(QPainter& canvas);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The tests' window, which sets the state without a tick or a click.
+    friend class tarvel::testing::ShownForm;
+
     void bindEvents();
     void applyFonts();
     void driveSendersLvttlLine(tarvel::LineLevel level);
@@ -67,9 +71,8 @@ private:
     std::array<IndicatorBox*, tarvel::LvttlLineCount> lvttlLamps() const;
     void DrawIndicatorOn(QPainter& canvas, const QWidget& box);
     void DrawIndicatorOff(QPainter& canvas, const QWidget& box);
+    // Fills the lamp and writes its text over it, in the canvas's font and fill.
     void DrawIndicator(QPainter& canvas, const QWidget& box, const QString& text);
-    // The lamp and its text as DrawIndicator shows them, drawn on canvas.
-    static void drawLamp(QPainter& canvas, const QWidget& box, const QString& text);
 
     tarvel::Driver driver_;
     MessageBox showMessage_;

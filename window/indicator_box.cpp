@@ -16,5 +16,5 @@ void IndicatorBox::paintEvent(QPaintEvent* event) {
     // The box's colour is its panel's, the button face.
     canvas.setBrush(palette().color(QPalette::Button));
     canvas.setClipRect(event->rect());
-    emit paint(canvas, event->rect());
+    emit paint(canvas);
 }

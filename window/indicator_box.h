@@ -1,7 +1,10 @@
 // A windowless drawing area whose owner paints it: before each paint the canvas carries the
 // box's font, the box's colour as its fill and the repainted part as its clip, and the box
-// hands it to whoever handles its paint signal. The box remembers nothing of what it shows;
-// every paint is drawn afresh from its owner's state.
+// hands it to whoever handles its paint signal. The box itself keeps nothing of what it shows,
+// and its owner answers every paint from its state as it is then. What the owner does keep
+// between paints is each lamp's finished picture, in Qt's pixmap cache (lamp_pixmap.h), keyed
+// on everything its pixels depend on: a picture kept for another text or look has another key,
+// and so is never shown for this one.
 //
 // To assistive technology a box is its line's lamp (lamp_accessible.h), reading what its
 // owner's state shows through the box's Tag.
@@ -17,8 +20,7 @@ public:
     explicit IndicatorBox(QWidget* parent = nullptr);
 
 signals:
-    // clip is the repainted part of the box, in the box's own coordinates.
-    void paint(QPainter& canvas, const QRect& clip);
+    void paint(QPainter& canvas);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

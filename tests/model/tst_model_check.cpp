@@ -3,10 +3,10 @@
 // order), the panel state and the toggles. The stand-in's own register rules play the board.
 //
 // MODEL_SEED=n replays a run; MODEL_SEQUENCES=n sets how many sequences it tries.
+#include "board_rules.h"
 #include "panel_model.h"
 #include "registers.h"
 #include "shown_form.h"
-#include "board_rules.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -39,7 +39,7 @@ long residentKiB() {
 class tst_Soak : public QObject {
     Q_OBJECT
 private slots:
-    void hundredThousandTicks() {
+    void changingInputsPolledThroughTheWindowKeepItsMemoryFlat() {
         tarvel::testing::ShownForm shown;
         std::uint32_t tick = 0;
         // Every tick reads something new: a counting pattern on the inputs, the LVTTL byte

@@ -58,6 +58,10 @@ public:
     // Null once the window has been closed and freed.
     TForm1* form() const { return form_.data(); }
 
+    // The window's state itself, to change what the lamps show without a tick or a click. The
+    // next paint shows it.
+    PanelState& panelState() { return form_->state_; }
+
     template <typename T> T* control(const QString& name) const {
         return findControl<T>(form_, name);
     }

@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(values(), QString("0001000000000000"
                                    "0110"));
         // Read from the state as it is and the Tag as it is, as the lamp is painted.
-        shown_->form()->panelState().IsoInputs = 0x0100;
+        shown_->panelState().IsoInputs = 0x0100;
         shown_->control<QWidget>("IIPaintBox0")->setProperty("Tag", 40);
         QCOMPARE(values(), QString("1000000010000000"
                                    "0110"));

@@ -126,7 +126,7 @@ class tst_LampPixels : public QObject {
                 canvas.setFont(box->font());
                 canvas.setBrush(box->palette().color(QPalette::Button));
                 canvas.setClipRect(box->rect());
-                emit box->paint(canvas, box->rect());
+                emit box->paint(canvas);
                 canvas.restore();
             }
         }

@@ -195,13 +195,12 @@ private slots:
         makeForm(1);
         shown_->tick(0, 0); // every lamp painted dark first
         shown_->board.calls.clear();
-        TForm1& form = *shown_->form();
-        form.panelState().IsoInputs = static_cast<std::uint16_t>(isoInputs);
-        form.panelState().LvttlBits = static_cast<std::uint8_t>(lvttl);
+        shown_->panelState().IsoInputs = static_cast<std::uint16_t>(isoInputs);
+        shown_->panelState().LvttlBits = static_cast<std::uint8_t>(lvttl);
         if (!box.isEmpty()) {
             control<QWidget>(box)->setProperty("Tag", tag);
         }
-        form.repaint();
+        shown_->form()->repaint();
         QCOMPARE(litLampsOnScreen(), lit);
         QVERIFY(shown_->board.calls.empty());
     }
@@ -223,7 +222,7 @@ private slots:
             LampCounter counter;
             {
                 QPainter canvas(&counter);
-                emit box->paint(canvas, box->rect());
+                emit box->paint(canvas);
             }
             QVERIFY2(counter.lamps() == 1, qPrintable(name));
         }
