@@ -9,7 +9,7 @@ struct Line; // a line as the tools name it (line_grammar.h)
 
 namespace tarvel::stand_in {
 
-// How many boards the simulated driver can report, each with lines of its own.
+// How many boards the stand-in can report, each with lines of its own.
 inline constexpr std::uint32_t MaxSimulatedBoards = 16;
 
 // One board as a program sees it: how many boards the driver reports, and this board's lines.
