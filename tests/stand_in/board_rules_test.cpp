@@ -104,7 +104,7 @@ TEST_P(SimWriteTest, WritesOnlyTheDataAndDirectionOfACountedBoard) {
 INSTANTIATE_TEST_SUITE_P(Registers, SimWriteTest, ::testing::ValuesIn(WriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SimPacking, KeepsEveryLineRegister) {
+TEST(PackedLines, KeepEveryLineRegister) {
     BoardState state = busyBoard();
     state.lvttlDir = 0x81;
     BoardState unpacked;
