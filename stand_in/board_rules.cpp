@@ -2,28 +2,13 @@
 
 #include "registers.h"
 
-#include <type_traits>
-
 namespace tarvel::stand_in {
 
 namespace {
-bool boardPresent(const BoardState& state, std::uint32_t card) {
-    return card < state.boardCount && card < MaxSimulatedBoards;
+bool boardPresent(const BoardState& state, std::uint32_t board) {
+    return board < state.boardCount && board < MaxSimulatedBoards;
 }
 } // namespace
-
-void applyOutsideLevel(BoardState& state, const Line& line, bool high) {
-    const auto set = [&](auto& word, unsigned bit) {
-        using Word = std::remove_reference_t<decltype(word)>;
-        const auto mask = static_cast<Word>(1u << bit);
-        word = static_cast<Word>(high ? word | mask : word & ~mask);
-    };
-    if (line.kind == Line::Kind::IsoInput) {
-        set(state.isoInputs, static_cast<unsigned>(line.number));
-    } else {
-        set(state.lvttlOutside, static_cast<unsigned>(LvttlLineBit[line.number]));
-    }
-}
 
 std::uint8_t lvttlLevels(const BoardState& state) {
     auto levels = static_cast<std::uint8_t>(state.lvttlData & LvttlUnusedBits);
@@ -35,8 +20,8 @@ std::uint8_t lvttlLevels(const BoardState& state) {
     return levels;
 }
 
-std::uint32_t readRegister(const BoardState& state, std::uint32_t card, std::uint32_t offset) {
-    if (!boardPresent(state, card)) {
+std::uint32_t readRegister(const BoardState& state, std::uint32_t board, std::uint32_t offset) {
+    if (!boardPresent(state, board)) {
         return 0;
     }
     switch (offset) {
@@ -49,8 +34,9 @@ std::uint32_t readRegister(const BoardState& state, std::uint32_t card, std::uin
     }
 }
 
-void writeRegister(BoardState& state, std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
-    if (!boardPresent(state, card)) {
+void writeRegister(BoardState& state, std::uint32_t board, std::uint32_t offset,
+                   std::uint32_t value) {
+    if (!boardPresent(state, board)) {
         return;
     }
     const auto byte = static_cast<std::uint8_t>(value);
@@ -59,18 +45,6 @@ void writeRegister(BoardState& state, std::uint32_t card, std::uint32_t offset, 
     } else if (offset == LvttlDirReg) {
         state.lvttlDir = byte;
     }
-}
-
-std::uint64_t packLines(const BoardState& state) {
-    return std::uint64_t{state.isoInputs} | std::uint64_t{state.lvttlOutside} << 16 |
-           std::uint64_t{state.lvttlData} << 24 | std::uint64_t{state.lvttlDir} << 32;
-}
-
-void unpackLines(std::uint64_t word, BoardState& state) {
-    state.isoInputs = static_cast<std::uint16_t>(word);
-    state.lvttlOutside = static_cast<std::uint8_t>(word >> 16);
-    state.lvttlData = static_cast<std::uint8_t>(word >> 24);
-    state.lvttlDir = static_cast<std::uint8_t>(word >> 32);
 }
 
 } // namespace tarvel::stand_in

@@ -1,12 +1,12 @@
 #include "state_file.h"
 
 #include "state_file_handle.h"
+#include "wait_policy.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace tarvel::stand_in {
@@ -15,29 +15,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Gives the file's lock up however the scope that took it ends.
-class HeldLock {
-public:
-    explicit HeldLock(StateFileHandle& file)
-        : file_(file) {}
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    ~HeldLock() { file_.unlock(); }
-
-private:
-    StateFileHandle& file_;
-};
-
-// A refusal that may be another program's write caught half way, as cp makes it: cut short,
-// then written anew. It is the verdict only if it is still so when the use has waited enough.
-class MayBeAWriteInProgress : public StateFileError {
-public:
-    explicit MayBeAWriteInProgress(const StateFileError& error)
-        : StateFileError(error) {}
-};
-
 // Reads the whole file into bytes, or throws what it is instead. An empty file is a board not
-// yet made: it is given the initial state first.
+// yet made: it is given the initial state first. A refusal that may be another program's write
+// caught half way, as cp makes it (cut short, then written anew), is thrown as one that may
+// pass: it is the verdict only if it is still so when the use has waited enough.
 void readChecked(StateFileHandle& file, const std::filesystem::path& path, std::byte* bytes) {
     // One byte more than a state file holds: a read that gets it, or gets less than a whole
     // file, tells a file of the wrong size without asking for its size at every use.
@@ -53,11 +34,11 @@ void readChecked(StateFileHandle& file, const std::filesystem::path& path, std::
         if (const std::optional<std::string> layout = anotherLayout(read.data(), got)) {
             throw refusal(path, *layout);
         }
-        throw MayBeAWriteInProgress(refusal(path, wrongSize(size)));
+        throw StateFilePassingError(refusal(path, wrongSize(size)).what());
     }
     std::copy_n(read.begin(), StateFileSize, bytes);
     if (const std::string problem = formatProblem(bytes); !problem.empty()) {
-        throw MayBeAWriteInProgress(refusal(path, problem));
+        throw StateFilePassingError(refusal(path, problem).what());
     }
 }
 
@@ -70,8 +51,7 @@ StateFileHeld::StateFileHeld(const std::filesystem::path& path)
 
 struct StateFile::Backing {
     std::filesystem::path path;
-    std::unique_ptr<StateFileHandle> file; // none for a private board
-    StoredState privateBoard;
+    std::unique_ptr<StateFileHandle> file;
     std::chrono::milliseconds wait{};
     StateFileOpener opener;
 };
@@ -82,12 +62,8 @@ StateFile::StateFile(StateFile&&) noexcept = default;
 StateFile& StateFile::operator=(StateFile&&) noexcept = default;
 StateFile::~StateFile() = default;
 
-StateFile StateFile::inMemory() {
-    return StateFile(std::make_unique<Backing>());
-}
-
 StateFile StateFile::attach(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                                const StateFileOpener& opener) {
+                            const StateFileOpener& opener) {
     auto backing = std::make_unique<Backing>();
     backing->path = path;
     backing->wait = wait;
@@ -97,7 +73,7 @@ StateFile StateFile::attach(const std::filesystem::path& path, std::chrono::mill
 }
 
 StateFile StateFile::openFile(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                                  const StateFileOpener& opener) {
+                              const StateFileOpener& opener) {
     StateFile state = attach(path, wait, opener);
     state.load(); // refuses a file that is not a state file before anyone uses it
     return state;
@@ -109,10 +85,8 @@ void StateFile::waitAtMost(std::chrono::milliseconds wait) {
 
 void StateFile::access(bool writing, const std::function<void(StoredState&)>& work) const {
     Backing& backing = *backing_;
-    if (backing.file == nullptr) {
-        work(backing.privateBoard);
-        return;
-    }
+    // One deadline for the whole use: the bounded lock wait waits for the lock until then, and
+    // what may pass is tried again, whole, until then.
     const Clock::time_point deadline = Clock::now() + backing.wait;
     // What went wrong at the last try, the verdict once the wait is over; empty while the lock
     // was held by another program.
@@ -146,8 +120,6 @@ void StateFile::access(bool writing, const std::function<void(StoredState&)>& wo
                     backing.file->write(StateAt, bytes + StateAt, StateFileSize - StateAt);
                 }
                 return;
-            } catch (const MayBeAWriteInProgress& problem) {
-                lastProblem = problem.what();
             } catch (const StateFilePassingError& problem) {
                 lastProblem = problem.what();
             }

@@ -1,6 +1,6 @@
 // Where the simulated board keeps its state: the state file, which the panel (through the
-// stand-in library) and zeltix-sim share, or, when that file cannot be trusted, a private board
-// in this process's memory.
+// stand-in library) and zeltix-sim share. What a driver call does when the file cannot be
+// used is board_connection.h's; how long a use waits is wait_policy.h's.
 //
 // Every use of the file reads it whole under its lock and checks it again, so a file cut short,
 // copied over or replaced meanwhile is never read as a state nor written into, and a reader
@@ -10,6 +10,7 @@
 
 #include "board_rules.h"
 #include "state_format.h"
+#include "wait_policy.h"
 
 #include <chrono>
 #include <filesystem>
@@ -19,14 +20,6 @@
 namespace tarvel::stand_in {
 
 class StateFileHandle;
-
-// How long one use of the state file waits for the file's lock, and for a passing error or
-// another program's write in progress to pass, before it gives up. A driver call is made from
-// the panel's window thread: it waits well under a second, so that the window stays
-// responsive while another program holds the lock.
-inline constexpr std::chrono::milliseconds DriverCallWait{150};
-// The same for a command of zeltix-sim, which a person or a script waits for.
-inline constexpr std::chrono::milliseconds ToolCommandWait{1000};
 
 // The file's lock was held by another program for longer than a use waits. Nothing was read
 // from the file nor written into it.
@@ -53,19 +46,16 @@ public:
     // first one as well, waits at most wait for the lock and for a passing error to pass.
     // Throws StateFileHeld when the lock stays held, StateFileError otherwise.
     static StateFile openFile(const std::filesystem::path& path,
-                                std::chrono::milliseconds wait = ToolCommandWait,
-                                const StateFileOpener& opener = {});
+                              std::chrono::milliseconds wait = ToolCommandWait,
+                              const StateFileOpener& opener = {});
 
     // The same without the first use: the file is opened, made when missing, and checked at
     // its first use.
     static StateFile attach(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                              const StateFileOpener& opener = {});
+                            const StateFileOpener& opener = {});
 
     // How long each use from now on waits.
     void waitAtMost(std::chrono::milliseconds wait);
-
-    // A private board in this process's memory, in the initial state.
-    static StateFile inMemory();
 
     StateFile(StateFile&&) noexcept;
     StateFile& operator=(StateFile&&) noexcept;
@@ -95,8 +85,8 @@ public:
 private:
     struct Backing;
     explicit StateFile(std::unique_ptr<Backing> backing);
-    // Runs work on the state under the file's lock, shared unless writing, and stores what work
-    // left when writing.
+    // Runs work on the state under the file's lock, which is exclusive for a read as for a
+    // write, and stores what work left when writing.
     void access(bool writing, const std::function<void(StoredState&)>& work) const;
 
     std::unique_ptr<Backing> backing_;

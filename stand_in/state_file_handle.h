@@ -4,14 +4,12 @@
 
 #include "state_format.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace tarvel::stand_in {
 
@@ -35,20 +33,6 @@ public:
     throw StateFileError(message);
 }
 
-// The pause between two tries of a use or of its lock: short at first, so that a lock held for
-// the moment of another program's use is had at once, and never long, so that a program that
-// tries again sooner does not win every time.
-class Backoff {
-public:
-    void pause() {
-        std::this_thread::sleep_for(pause_);
-        pause_ = std::min(pause_ * 2, std::chrono::microseconds{1000});
-    }
-
-private:
-    std::chrono::microseconds pause_{50};
-};
-
 class StateFileHandle {
 public:
     // Opens the file at path for reading and writing, first making it, whole and for this user
@@ -62,10 +46,11 @@ public:
     StateFileHandle& operator=(const StateFileHandle&) = delete;
     virtual ~StateFileHandle() = default;
 
-    // The file's lock, which every program using the file holds around each use of it, a read
-    // alone as well as a read and its write: a lock shared by readers would let readers that
-    // poll keep a writer out for as long as they poll. Waits for it until deadline at most,
-    // trying once at least: false when another program holds it still. Throws StateFileError.
+    // The file's lock, exclusive, which every program using the file holds around each use of
+    // it, a read alone as well as a read and its write: a lock shared by readers would let
+    // readers that poll keep a writer out for as long as they poll. Waits for it through the
+    // bounded lock wait (wait_policy.h) until deadline at most: false when another program
+    // holds it still. Throws StateFileError.
     virtual bool lock(std::chrono::steady_clock::time_point deadline) = 0;
     virtual void unlock() = 0;
 
@@ -84,6 +69,19 @@ public:
     virtual std::size_t read(std::byte* bytes, std::size_t count) const = 0;
     // Writes count bytes at offset at; throws when not all of them could be written.
     virtual void write(std::size_t at, const std::byte* bytes, std::size_t count) = 0;
+};
+
+// Gives the file's lock up however the scope that took it ends.
+class HeldLock {
+public:
+    explicit HeldLock(StateFileHandle& file)
+        : file_(file) {}
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    ~HeldLock() { file_.unlock(); }
+
+private:
+    StateFileHandle& file_;
 };
 
 } // namespace tarvel::stand_in

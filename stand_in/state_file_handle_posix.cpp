@@ -4,6 +4,7 @@
 #include "posix_file.h"
 #include "state_file.h"
 #include "state_file_handle.h"
+#include "wait_policy.h"
 
 #include <atomic>
 #include <cerrno>
@@ -134,20 +135,20 @@ public:
         , inode_(opened.st_ino)
         , openedAfter_(forksCounted()) {}
 
-    // flock waits without a bound, so the wait is tries of one that does not wait.
     bool lock(std::chrono::steady_clock::time_point deadline) override {
-        for (Backoff backoff; ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0;) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                throw refusal(path_, "it cannot be locked: " + systemError(errno));
-            }
-            if (errno == EWOULDBLOCK) {
-                if (std::chrono::steady_clock::now() >= deadline) {
+        return boundedLockWait(deadline, [this] {
+            for (;;) {
+                if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
+                    return true;
+                }
+                if (errno == EWOULDBLOCK) {
                     return false;
                 }
-                backoff.pause();
+                if (errno != EINTR) {
+                    throw refusal(path_, "it cannot be locked: " + systemError(errno));
+                }
             }
-        }
-        return true;
+        });
     }
     void unlock() override { ::flock(fd_.get(), LOCK_UN); }
 

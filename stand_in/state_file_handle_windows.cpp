@@ -5,6 +5,7 @@
 // uses it.
 #include "state_file.h"
 #include "state_file_handle.h"
+#include "wait_policy.h"
 #include "windows_file.h"
 
 #include <sddl.h>
@@ -115,26 +116,21 @@ public:
         : path_(std::move(path))
         , file_(file) {}
 
-    // LockFileEx waits without a bound, so the wait is tries of one that does not wait. A
-    // program that polls the board in a tight loop would win nearly every such race, and keep
-    // a writer out for seconds: a waiting program first takes a second range, the turnstile,
-    // and keeps it while it waits, and every program must pass the turnstile to take the lock.
-    // Once the lock is given up, the one at the turnstile has it next.
+    // A program that polls the board in a tight loop would win nearly every race of the bounded
+    // lock wait, and keep a writer out for seconds: a waiting program first takes a second
+    // range, the turnstile, and keeps it while it waits, and every program must pass the
+    // turnstile to take the lock. Once the lock is given up, the one at the turnstile has it
+    // next.
     bool lock(std::chrono::steady_clock::time_point deadline) override {
         bool atTheTurnstile = false;
-        for (Backoff backoff;; backoff.pause()) {
+        const bool locked = boundedLockWait(deadline, [&] {
             atTheTurnstile = atTheTurnstile || tryRange(TurnstileAt, 1);
-            if (atTheTurnstile && tryRange(0, StateFileSize)) {
-                unlockRange(TurnstileAt, 1);
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                if (atTheTurnstile) {
-                    unlockRange(TurnstileAt, 1);
-                }
-                return false;
-            }
+            return atTheTurnstile && tryRange(0, StateFileSize);
+        });
+        if (atTheTurnstile) {
+            unlockRange(TurnstileAt, 1);
         }
+        return locked;
     }
     void unlock() override { unlockRange(0, StateFileSize); }
 

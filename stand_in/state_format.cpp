@@ -1,7 +1,5 @@
 #include "state_format.h"
 
-#include "command_line.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -35,7 +33,22 @@ template <typename T> void writePlain(std::byte* bytes, std::size_t at, T value)
 } // namespace
 
 std::string quoted(const std::filesystem::path& path) {
-    return quotedText(path.string());
+    std::string text = path.string();
+    text.insert(text.begin(), '"');
+    text.push_back('"');
+    return text;
+}
+
+std::uint64_t packLines(const BoardState& state) {
+    return std::uint64_t{state.isoInputs} | std::uint64_t{state.lvttlOutside} << 16 |
+           std::uint64_t{state.lvttlData} << 24 | std::uint64_t{state.lvttlDir} << 32;
+}
+
+void unpackLines(std::uint64_t word, BoardState& state) {
+    state.isoInputs = static_cast<std::uint16_t>(word);
+    state.lvttlOutside = static_cast<std::uint8_t>(word >> 16);
+    state.lvttlData = static_cast<std::uint8_t>(word >> 24);
+    state.lvttlDir = static_cast<std::uint8_t>(word >> 32);
 }
 
 std::string removalHint(const std::filesystem::path& path) {

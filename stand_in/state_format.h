@@ -10,7 +10,7 @@
 //  20  u32 reserved (0)
 //  24  u64 lines[16]        board n's at 24 + 8n: isolated inputs, LVTTL outside levels, data
 //                           and direction, as packLines packs them
-// Layout 1 was 32 bytes with the lines of board 0 alone; a file of it is refused, and says so.
+// A file of any other layout is refused, with a message that names its layout.
 #pragma once
 
 #include "board_rules.h"
@@ -29,6 +29,12 @@ inline constexpr std::size_t StateFileSize = 24 + 8 * MaxSimulatedBoards;
 // Where the state proper begins: the board count, the reserved word after it and every board's
 // lines, all a write ever changes.
 inline constexpr std::size_t StateAt = 16;
+
+// A board's line registers as the layout keeps them, in one word: isolated inputs in bits 0 to
+// 15, LVTTL outside levels 16 to 23, data 24 to 31, direction 32 to 39, every other bit 0.
+std::uint64_t packLines(const BoardState& state);
+void unpackLines(std::uint64_t word, BoardState& state);
+inline constexpr std::uint64_t PackedLinesMask = 0xFF'FFFF'FFFFull;
 
 // What a state file holds: the board count and the lines of every board it has room for.
 struct StoredState {

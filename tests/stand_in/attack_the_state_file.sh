@@ -2,7 +2,7 @@
 # Run by hand, not by the test command: the attacks on the simulated board's state file and
 # trace, in bounded loops, each ending in a line of figures. Nothing here may end in a signal,
 # a hang, or a write into a file that was refused.
-#   tests/sim/attack_the_state_file.sh BIN_DIR [ASAN_BIN_DIR]
+#   tests/stand_in/attack_the_state_file.sh BIN_DIR [ASAN_BIN_DIR]
 # BIN_DIR holds zeltix-sim, zeltix-probe, tarvel-panel and libZELTIX.so (build-test/bin/Release
 # and its lib folder); ASAN_BIN_DIR, if given, the sanitized build's zeltix-sim. The counts can
 # be changed through the environment (TOOL_RUNS, LIBRARY_RUNS, ...).

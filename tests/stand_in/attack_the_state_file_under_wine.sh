@@ -3,7 +3,7 @@
 # Three clients of ZELTIX.dll poll the board in tight loops; a fourth makes CALLS calls; then
 # zeltix-sim.exe writes WRITES times. Prints the wineserver's descriptors on the state file and
 # how long the writes took.
-#   tests/sim/attack_the_state_file_under_wine.sh BUILD_WIN [CALLS [WRITES]]
+#   tests/stand_in/attack_the_state_file_under_wine.sh BUILD_WIN [CALLS [WRITES]]
 # BUILD_WIN is the cross-build's folder (build-win); its bin/ holds ZELTIX.dll and zeltix-sim.exe.
 set -uo pipefail
 build=$(realpath "$1")

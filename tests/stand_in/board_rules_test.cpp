@@ -23,7 +23,7 @@ struct ReadCase {
     const char* name;
     std::uint32_t boardCount;
     std::uint8_t direction;
-    std::uint32_t card;
+    std::uint32_t board;
     std::uint32_t offset;
     std::uint32_t expected;
 };
@@ -59,7 +59,7 @@ TEST_P(SimReadTest, ReadsAsTheBoardWould) {
     BoardState state = busyBoard();
     state.boardCount = c.boardCount;
     state.lvttlDir = c.direction;
-    EXPECT_EQ(readRegister(state, c.card, c.offset), c.expected);
+    EXPECT_EQ(readRegister(state, c.board, c.offset), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, SimReadTest, ::testing::ValuesIn(ReadCases),
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, SimReadTest, ::testing::ValuesIn(ReadCases),
 struct WriteCase {
     const char* name;
     std::uint32_t boardCount;
-    std::uint32_t card;
+    std::uint32_t board;
     std::uint32_t offset;
     std::uint32_t value;
     std::uint8_t expectedData;
@@ -95,7 +95,7 @@ TEST_P(SimWriteTest, WritesOnlyTheDataAndDirectionOfACountedBoard) {
     const WriteCase& c = GetParam();
     BoardState state;
     state.boardCount = c.boardCount;
-    writeRegister(state, c.card, c.offset, c.value);
+    writeRegister(state, c.board, c.offset, c.value);
     EXPECT_EQ(state.lvttlData, c.expectedData);
     EXPECT_EQ(state.lvttlDir, c.expectedDirection);
     EXPECT_EQ(state.isoInputs, 0);
@@ -104,7 +104,7 @@ TEST_P(SimWriteTest, WritesOnlyTheDataAndDirectionOfACountedBoard) {
 INSTANTIATE_TEST_SUITE_P(Registers, SimWriteTest, ::testing::ValuesIn(WriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SimPacking, KeepsEveryLineRegister) {
+TEST(PackedLines, KeepEveryLineRegister) {
     BoardState state = busyBoard();
     state.lvttlDir = 0x81;
     BoardState unpacked;

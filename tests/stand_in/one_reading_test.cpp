@@ -13,7 +13,7 @@ const Clock::time_point Began = Clock::time_point{} + 1h;
 
 struct ReadCase {
     const char* name;
-    std::uint32_t card;
+    std::uint32_t board;
     Clock::duration after; // since the kept reading began
     bool answered;
 };
@@ -27,7 +27,7 @@ class OneReadingTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(OneReadingTest, AnswersTheSameBoardWithinTheMomentAlone) {
     OneReading reading;
     reading.keep(0, Began);
-    EXPECT_EQ(reading.answers(GetParam().card, Began + GetParam().after), GetParam().answered);
+    EXPECT_EQ(reading.answers(GetParam().board, Began + GetParam().after), GetParam().answered);
 }
 
 const ReadCase ReadCases[] = {

@@ -17,12 +17,12 @@ protected:
     void SetUp() override { StateFile::openFile(path()).storeBoardCount(2); }
     std::filesystem::path path() const { return dir_.path() / "board.state"; }
 
-    // Writes to board card through a state of its own, as another program would.
-    void writeThroughAnotherProgram(std::uint32_t card, std::uint32_t offset,
+    // Writes to the board board names through a state of its own, as another program would.
+    void writeThroughAnotherProgram(std::uint32_t board, std::uint32_t offset,
                                     std::uint32_t value) const {
         StateFile other = StateFile::openFile(path());
-        other.updateLines([&](BoardState& lines) { writeRegister(lines, card, offset, value); },
-                          card);
+        other.updateLines([&](BoardState& lines) { writeRegister(lines, board, offset, value); },
+                          board);
     }
 
     TempDir dir_;

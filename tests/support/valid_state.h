@@ -14,8 +14,8 @@ inline std::string validState() {
     return bytes;
 }
 
-// A state file of layout 1, as the tools wrote it before every board had lines of its own: 32
-// bytes, with board 0's lines (IN 0 high here) and a board count of 1.
+// A state file of layout 1, which layout 2 refuses by name: 32 bytes, holding the lines of
+// board 0 alone (IN 0 high here) and a board count of 1.
 inline std::string oldLayoutState() {
     std::string bytes("ZELTXSIM", 8);
     bytes += std::string("\x01\0\0\0"
