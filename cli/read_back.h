@@ -4,7 +4,7 @@
 #pragma once
 
 #include "driver.h"
-#include "io_command.h"
+#include "board_lines.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "driver.h"
-#include "io_command.h"
+#include "board_lines.h"
 #include "poll_schedule.h"
 #include "watch_clock.h"
 

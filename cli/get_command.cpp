@@ -1,0 +1,38 @@
+#include "get_command.h"
+
+#include "board_lines.h"
+#include "command_arguments.h"
+#include "command_run.h"
+#include "io_commands.h"
+
+#include <ostream>
+
+namespace tarvel::io {
+
+namespace {
+
+constexpr Option<GetRequest> GetOptions[] = {boardOption<GetRequest>(), jsonOption<GetRequest>()};
+
+int runGet(const CommandLine& line, const ToolEnvironment& environment) {
+    const GetRequest request = parseGet(line);
+    const BoardAccess access(environment);
+    const std::uint32_t board = request.board.value_or(0);
+    checkBoard(access.driver(), board);
+    environment.out << formatLineValues(
+        request.lines, readLineValues(access.driver(), board, request.lines),
+        outputStyle(request.json));
+    return finished(environment, ExitSuccess);
+}
+
+} // namespace
+
+GetRequest parseGet(const CommandLine& line) {
+    GetRequest request;
+    takeOptions(line, GetOptions, request);
+    request.lines = namedLines(joinSplitLineNames(line.operands));
+    return request;
+}
+
+const IoCommand GetCommand{{"get", {}, false, &optionIn<GetOptions>}, &runGet};
+
+} // namespace tarvel::io

@@ -1,0 +1,70 @@
+// tarvel-io record FILE [LINE...]: each change of the lines written to a recording, a VCD file
+// or CSV, whole however it ends.
+#include "command_arguments.h"
+#include "command_run.h"
+#include "io_commands.h"
+#include "record_lines.h"
+#include "recording_format.h"
+#include "replacing_file.h"
+#include "time_text.h"
+
+#include <memory>
+#include <ostream>
+
+namespace tarvel::io {
+
+namespace {
+
+struct RecordRequest {
+    std::optional<std::uint32_t> board;
+    bool json = false;
+    std::string file;
+    std::vector<Line> lines;
+    PollTimes polling;
+};
+
+constexpr Option<RecordRequest> RecordOptions[] = {
+    boardOption<RecordRequest>(),
+    jsonOption<RecordRequest>(),
+    intervalOption<RecordRequest, &RecordRequest::polling>(),
+    forOption<RecordRequest, &RecordRequest::polling>(),
+};
+
+RecordRequest parseRecord(const CommandLine& line) {
+    RecordRequest request;
+    takeOptions(line, RecordOptions, request);
+    const std::vector<std::string>& operands = line.operands;
+    if (operands.empty()) {
+        throw UsageError("record needs the file to write, such as run.vcd or run.csv");
+    }
+    request.file = operands.front();
+    request.lines = namedLines(joinSplitLineNames({operands.begin() + 1, operands.end()}));
+    return request;
+}
+
+int runRecord(const CommandLine& line, const ToolEnvironment& environment) {
+    const RecordRequest request = parseRecord(line);
+    const BoardAccess access(environment);
+    const std::uint32_t board = request.board.value_or(0);
+    checkBoard(access.driver(), board);
+
+    const Duration interval = request.polling.interval;
+    ReplacingFile file(request.file);
+    const std::unique_ptr<recording::RecordingFormat> format =
+        recording::recordingFormatFor(request.file, IoVersion);
+    const RecordSummary summary =
+        recordLines(access.driver(), board, request.lines, interval, request.polling.duration,
+                    environment.clock, *format, file.stream());
+    file.putInPlace();
+    environment.err << Tool << ": recorded " << summary.changes << " changes of "
+                    << request.lines.size() << " lines in " << secondsText(summary.length)
+                    << " s to " << request.file << "; " << latePollsText(summary.polls, interval)
+                    << '\n';
+    return finished(environment, ExitSuccess);
+}
+
+} // namespace
+
+const IoCommand RecordCommand{{"record", {}, false, &optionIn<RecordOptions>}, &runRecord};
+
+} // namespace tarvel::io

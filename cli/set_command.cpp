@@ -1,0 +1,40 @@
+#include "set_command.h"
+
+#include "command_arguments.h"
+#include "command_run.h"
+#include "io_commands.h"
+#include "read_back.h"
+
+namespace tarvel::io {
+
+namespace {
+
+constexpr Option<SetRequest> SetOptions[] = {boardOption<SetRequest>(), jsonOption<SetRequest>()};
+
+int runSet(const CommandLine& line, const ToolEnvironment& environment) {
+    const SetRequest request = parseSet(line);
+    const BoardAccess access(environment);
+    // The lock spans the read and the write, so that no other change comes between them.
+    std::unique_ptr<BoardWriteLock> writing;
+    if (environment.lockForWrite) {
+        writing = environment.lockForWrite();
+    }
+    const std::uint32_t board = request.board.value_or(0);
+    checkBoard(access.driver(), board);
+    writeLvttlLines(access.driver(), board, request.settings);
+    checkLinesRead(access.driver(), board, request.settings, environment.lvttlDirection);
+    return finished(environment, ExitSuccess);
+}
+
+} // namespace
+
+SetRequest parseSet(const CommandLine& line) {
+    SetRequest request;
+    takeOptions(line, SetOptions, request);
+    request.settings = lineSettings(joinSplitLineNames(line.operands), true);
+    return request;
+}
+
+const IoCommand SetCommand{{"set", {}, false, &optionIn<SetOptions>}, &runSet};
+
+} // namespace tarvel::io
