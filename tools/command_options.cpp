@@ -55,6 +55,11 @@ std::string takers(std::span<const CommandWord* const> commands, std::string_vie
     return text;
 }
 
+// "-x", "--name", but not "-" nor a negative number, "-1", which are operands.
+bool looksLikeAnOption(std::string_view arg) {
+    return arg.size() >= 2 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9');
+}
+
 } // namespace
 
 ReadWords readWords(const std::vector<std::string>& args,
@@ -64,7 +69,7 @@ ReadWords readWords(const std::vector<std::string>& args,
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        if (optionsEnded || !looksLikeAnOption(arg)) {
             operands.push_back(arg);
             continue;
         }
@@ -127,8 +132,8 @@ ReadWords readWords(const std::vector<std::string>& args,
         if (command.option(given.name) == nullptr) {
             std::string message =
                 std::string(given.name) + " is for " + takers(commands, given.name) + " only";
-            if (!command.whyNotOptions.empty()) {
-                message += "; " + std::string(command.whyNotOptions);
+            if (given.name == BoardOptionShape.name && !command.whyNoBoard.empty()) {
+                message += "; " + std::string(command.whyNoBoard);
             }
             throw UsageError(message);
         }

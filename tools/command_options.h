@@ -65,9 +65,8 @@ struct CommandWord {
     bool answersAnywhere = false;
     // The option of this command named so, if it takes one.
     const OptionShape* (*option)(std::string_view name) = nullptr;
-    // Why the options it does not take are for other commands, if that needs saying: "boards
-    // is for every board at once".
-    std::string_view whyNotOptions = {};
+    // Why it takes no --board, if that needs saying: "boards is for every board at once".
+    std::string_view whyNoBoard = {};
 };
 
 struct GivenOption {
@@ -96,7 +95,7 @@ struct ReadWords {
 // Reads args (without the program's name) against the commands of a tool. Throws UsageError:
 // "unknown option "--x"", "--json takes no value", "--board needs a number", "--board is given
 // twice", "unknown command "x"", "--timeout is for wait only" (with the command's
-// whyNotOptions after a semicolon), or the message of noCommand.
+// whyNoBoard after a semicolon for --board), or the message of noCommand.
 ReadWords readWords(const std::vector<std::string>& args,
                     std::span<const CommandWord* const> commands, const NoCommand& noCommand);
 

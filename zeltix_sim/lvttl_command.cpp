@@ -1,0 +1,18 @@
+// zeltix-sim lvttl N|LINE LEVEL: the level applied from outside to one LVTTL line, which the
+// panel reads while the line's group is set as input.
+#include "outside_level.h"
+
+namespace tarvel::zeltix_sim {
+
+namespace {
+
+int runLvttl(const CommandLine& line, const SimEnvironment& environment) {
+    return setOutsideLevel(line, LvttlCommand, Line::Kind::Lvttl, environment);
+}
+
+} // namespace
+
+const SimCommand LvttlCommand{
+    {"lvttl", {}, false, &outsideLevelOption}, " N|LINE LEVEL", &runLvttl};
+
+} // namespace tarvel::zeltix_sim
