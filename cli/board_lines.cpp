@@ -18,7 +18,7 @@ std::uint32_t checkBoard(const Driver& driver, std::uint32_t board) {
 }
 
 LineRegisters readLineRegisters(const Driver& driver, std::uint32_t board,
-                             const std::vector<Line>& lines) {
+                                const std::vector<Line>& lines) {
     const auto holds = [&](Line::Kind kind) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const Line& line) { return line.kind == kind; });

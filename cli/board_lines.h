@@ -32,7 +32,7 @@ std::uint32_t checkBoard(const Driver& driver, std::uint32_t board);
 // Reads each register that holds one of lines once, the isolated inputs first as the panel
 // does; a register that holds none of them is not read, and stays 0 in the result.
 LineRegisters readLineRegisters(const Driver& driver, std::uint32_t board,
-                             const std::vector<Line>& lines);
+                                const std::vector<Line>& lines);
 
 bool lineValue(const LineRegisters& registers, const Line& line);
 

@@ -18,8 +18,8 @@ std::uint64_t optionNumber(std::string_view option, std::uint64_t min, std::uint
     // The shared rules count from 0; a number out of this option's range is told in the
     // option's own range.
     if (value || writtenAsANumber(text)) {
-        throw UsageError(std::string(option) + " must be between " + std::to_string(min) +
-                         " and " + std::to_string(max) + ", not " + std::string(text));
+        throw UsageError(std::string(option) + " must be between " + std::to_string(min) + " and " +
+                         std::to_string(max) + ", not " + std::string(text));
     }
     throw UsageError(error);
 }
@@ -35,9 +35,8 @@ std::vector<Line> namedLines(const std::vector<std::string>& operands) {
     return lines.empty() ? allLines() : lines;
 }
 
-std::pair<std::string_view, std::string_view> assignment(std::string_view operand,
-                                                         std::string_view command,
-                                                         std::string_view form) {
+std::pair<std::string_view, std::string_view>
+assignment(std::string_view operand, std::string_view command, std::string_view form) {
     const auto equals = operand.find('=');
     if (equals == std::string_view::npos) {
         throw UsageError(std::string(command) + " takes " + std::string(form) + ", not " +

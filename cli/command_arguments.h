@@ -21,8 +21,7 @@ inline constexpr std::uint64_t MaxUint32 = std::numeric_limits<std::uint32_t>::m
 inline constexpr Duration LongestTime = std::chrono::seconds(MaxUint32);
 
 inline constexpr DurationRule IntervalRule{"--interval", std::chrono::milliseconds(1),
-                                           std::chrono::microseconds(100),
-                                           std::chrono::minutes(1)};
+                                           std::chrono::microseconds(100), std::chrono::minutes(1)};
 inline constexpr DurationRule ForRule{"--for", std::chrono::seconds(1),
                                       std::chrono::milliseconds(1), LongestTime};
 
@@ -40,7 +39,8 @@ template <class Fields> constexpr Option<Fields> jsonOption() {
 
 // --interval and --for, into the PollTimes that polling, a member of Fields, points to.
 template <class Fields, auto polling> constexpr Option<Fields> intervalOption() {
-    return {{IntervalRule.option, OptionTakes::Duration}, [](Fields& fields, std::string_view text) {
+    return {{IntervalRule.option, OptionTakes::Duration},
+            [](Fields& fields, std::string_view text) {
                 (fields.*polling).interval = parseDuration(text, IntervalRule);
             }};
 }
@@ -55,9 +55,8 @@ template <class Fields, auto polling> constexpr Option<Fields> forOption() {
 std::vector<Line> namedLines(const std::vector<std::string>& operands);
 
 // "NAME=VALUE", split at the "=". Throws UsageError: "set takes LINE=1 or LINE=0, not "x"".
-std::pair<std::string_view, std::string_view> assignment(std::string_view operand,
-                                                         std::string_view command,
-                                                         std::string_view form);
+std::pair<std::string_view, std::string_view>
+assignment(std::string_view operand, std::string_view command, std::string_view form);
 
 // Throws UsageError for an isolated input, which command cannot drive.
 void refuseIsolatedInput(const Line& line, std::string_view command);

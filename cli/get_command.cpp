@@ -18,9 +18,9 @@ int runGet(const CommandLine& line, const ToolEnvironment& environment) {
     const BoardAccess access(environment);
     const std::uint32_t board = request.board.value_or(0);
     checkBoard(access.driver(), board);
-    environment.out << formatLineValues(
-        request.lines, readLineValues(access.driver(), board, request.lines),
-        outputStyle(request.json));
+    environment.out << formatLineValues(request.lines,
+                                        readLineValues(access.driver(), board, request.lines),
+                                        outputStyle(request.json));
     return finished(environment, ExitSuccess);
 }
 

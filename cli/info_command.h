@@ -4,7 +4,6 @@
 
 #include "command_options.h"
 
-
 #include <cstdint>
 #include <optional>
 #include <vector>

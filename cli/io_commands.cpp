@@ -8,14 +8,14 @@ namespace {
 
 // In the order the messages name them: "--interval is for watch, wait and record only".
 const IoCommand* const Commands[] = {
-    &InfoCommand,  &GetCommand,    &SetCommand,   &DirectionCommand, &WatchCommand,   &WaitCommand,
+    &InfoCommand,   &GetCommand,   &SetCommand,   &DirectionCommand, &WatchCommand,   &WaitCommand,
     &RecordCommand, &PulseCommand, &LinesCommand, &HelpCommand,      &VersionCommand,
 };
 
 const CommandWord* const Words[] = {
-    &InfoCommand.word,   &GetCommand.word,   &SetCommand.word,  &DirectionCommand.word,
-    &WatchCommand.word,  &WaitCommand.word,  &RecordCommand.word, &PulseCommand.word,
-    &LinesCommand.word,  &HelpCommand.word,  &VersionCommand.word,
+    &InfoCommand.word,  &GetCommand.word,  &SetCommand.word,     &DirectionCommand.word,
+    &WatchCommand.word, &WaitCommand.word, &RecordCommand.word,  &PulseCommand.word,
+    &LinesCommand.word, &HelpCommand.word, &VersionCommand.word,
 };
 
 static_assert(std::size(Commands) == std::size(Words));

@@ -70,8 +70,7 @@ int runPulse(const CommandLine& line, const ToolEnvironment& environment) {
     if (outcome.stopped) {
         throw RunFailure("stopped after " + std::to_string(outcome.pulses) + " of " +
                          std::to_string(request.pulse.count) + " pulses; " +
-                         lineName(request.line) + " is back at " +
-                         (outcome.foundHigh ? "1" : "0"));
+                         lineName(request.line) + " is back at " + (outcome.foundHigh ? "1" : "0"));
     }
     return finished(environment, ExitSuccess);
 }

@@ -3,8 +3,8 @@
 // command that makes the group an output.
 #pragma once
 
-#include "driver.h"
 #include "board_lines.h"
+#include "driver.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 // then read back.
 #pragma once
 
-#include "command_options.h"
 #include "board_lines.h"
+#include "command_options.h"
 
 #include <cstdint>
 #include <optional>

@@ -42,8 +42,8 @@ int runWait(const CommandLine& line, const ToolEnvironment& environment) {
     checkBoard(access.driver(), board);
 
     const Duration interval = request.polling.interval;
-    const WaitOutcome outcome = waitForLines(access.driver(), board, request.conditions,
-                                             interval, request.timeout, environment.clock);
+    const WaitOutcome outcome = waitForLines(access.driver(), board, request.conditions, interval,
+                                             request.timeout, environment.clock);
     reportLatePolls(outcome.summary, interval, environment.err);
     if (outcome.met) {
         return finished(environment, ExitSuccess);

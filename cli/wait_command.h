@@ -2,8 +2,8 @@
 // --timeout; its exit status tells which.
 #pragma once
 
-#include "command_options.h"
 #include "board_lines.h"
+#include "command_options.h"
 #include "poll_schedule.h"
 
 #include <cstdint>

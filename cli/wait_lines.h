@@ -2,8 +2,8 @@
 // poll, or until the timeout.
 #pragma once
 
-#include "driver.h"
 #include "board_lines.h"
+#include "driver.h"
 #include "poll_schedule.h"
 #include "watch_clock.h"
 

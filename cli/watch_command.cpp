@@ -47,7 +47,9 @@ constexpr Option<WatchRequest> WatchOptionsTaken[] = {
          request.watch.format = std::string(text);
      }},
     {{"--no-initial", OptionTakes::Nothing},
-     [](WatchRequest& request, std::string_view) { request.watch.initial = false; }},
+     [](WatchRequest& request, std::string_view) {
+         request.watch.initial = false;
+     }},
 };
 
 int runWatch(const CommandLine& line, const ToolEnvironment& environment) {

@@ -11,19 +11,17 @@ namespace tarvel {
 namespace {
 
 bool isCalled(const CommandWord& command, std::string_view word) {
-    return command.name == word || std::find(std::begin(command.alsoCalled),
-                                             std::end(command.alsoCalled),
-                                             word) != std::end(command.alsoCalled);
+    return command.name == word ||
+           std::find(std::begin(command.alsoCalled), std::end(command.alsoCalled), word) !=
+               std::end(command.alsoCalled);
 }
 
 // The option of this name of any of the commands: whether it takes a value is the same in each.
 const OptionShape* anyOption(std::span<const CommandWord* const> commands, std::string_view name) {
-    for (const CommandWord* command : commands) {
-        if (const OptionShape* shape = command->option(name)) {
-            return shape;
-        }
-    }
-    return nullptr;
+    const auto found =
+        std::find_if(commands.begin(), commands.end(),
+                     [&](const CommandWord* command) { return command->option(name) != nullptr; });
+    return found == commands.end() ? nullptr : (*found)->option(name);
 }
 
 std::string needs(const OptionShape& shape) {
@@ -118,9 +116,10 @@ ReadWords readWords(const std::vector<std::string>& args,
         }
         read.command = *noCommand.byDefault;
     } else {
-        const auto found = std::find_if(
-            commands.begin(), commands.end(),
-            [&](const CommandWord* command) { return isCalled(*command, operands.front()); });
+        const auto found =
+            std::find_if(commands.begin(), commands.end(), [&](const CommandWord* command) {
+                return isCalled(*command, operands.front());
+            });
         if (found == commands.end()) {
             throw UsageError("unknown command " + quotedText(operands.front()));
         }

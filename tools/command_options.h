@@ -6,8 +6,10 @@
 // that the message refusing it elsewhere names them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -43,12 +45,9 @@ template <class Fields> struct Option {
 // The shape of the option of options named name, if there is one: for the command's word in a
 // tool's table (optionIn<WatchOptions>).
 template <const auto& options> const OptionShape* optionIn(std::string_view name) {
-    for (const auto& option : options) {
-        if (option.shape.name == name) {
-            return &option.shape;
-        }
-    }
-    return nullptr;
+    const auto* found = std::find_if(std::begin(options), std::end(options),
+                                     [&](const auto& option) { return option.shape.name == name; });
+    return found == std::end(options) ? nullptr : &found->shape;
 }
 
 // For a command that takes no option.
@@ -120,8 +119,9 @@ inline constexpr OptionShape BoardOptionShape{"--board", OptionTakes::Number};
 std::uint32_t boardNumber(std::string_view text);
 
 template <class Fields> constexpr Option<Fields> boardOption() {
-    return {BoardOptionShape,
-            [](Fields& fields, std::string_view text) { fields.board = boardNumber(text); }};
+    return {BoardOptionShape, [](Fields& fields, std::string_view text) {
+                fields.board = boardNumber(text);
+            }};
 }
 
 } // namespace tarvel

@@ -17,8 +17,8 @@ int runInputs(const CommandLine& line, const SimEnvironment& environment) {
     InputsRequest request;
     takeOptions(line, InputsOptions, request);
     const std::vector<std::string> words = commandArguments(line, InputsCommand, 1);
-    const auto inputWord = static_cast<std::uint16_t>(
-        number32Argument(words[0], 0xFFFF, "the inputs' value"));
+    const auto inputWord =
+        static_cast<std::uint16_t>(number32Argument(words[0], 0xFFFF, "the inputs' value"));
 
     stand_in::StateFile state = stand_in::StateFile::openFile(stand_in::defaultStatePath());
     changeBoard(state, request.board,

@@ -13,8 +13,7 @@ struct OutsideLevelRequest {
     std::optional<std::uint32_t> board;
 };
 
-constexpr Option<OutsideLevelRequest> OutsideLevelOptions[] = {
-    boardOption<OutsideLevelRequest>()};
+constexpr Option<OutsideLevelRequest> OutsideLevelOptions[] = {boardOption<OutsideLevelRequest>()};
 
 // The line of kind that text names, by its number alone ("3") or by its name ("IN3", "in_3",
 // "IN 3"), as its number.
@@ -36,13 +35,16 @@ int lineNumberArgument(const std::string& text, Line::Kind kind) {
     }
     if (line->kind != kind) {
         const std::string number = std::to_string(line->number);
-        throw UsageError(isIsoInput ? lineName(*line) + " is an LVTTL line, which \"zeltix-sim "
-                                                        "lvttl " +
+        throw UsageError(isIsoInput ? lineName(*line) +
+                                          " is an LVTTL line, which \"zeltix-sim "
+                                          "lvttl " +
                                           number + " on|off\" sets; input takes IN 0 to IN 15"
-                                    : lineName(*line) + " is an isolated input, which "
-                                                        "\"zeltix-sim input " +
-                                          number + " on|off\" sets; lvttl takes LVTTL 0 to "
-                                                   "LVTTL 3");
+                                    : lineName(*line) +
+                                          " is an isolated input, which "
+                                          "\"zeltix-sim input " +
+                                          number +
+                                          " on|off\" sets; lvttl takes LVTTL 0 to "
+                                          "LVTTL 3");
     }
     return line->number;
 }

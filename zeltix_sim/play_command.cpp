@@ -44,7 +44,9 @@ constexpr Option<PlayRequest> PlayOptionsTaken[] = {
          request.play.speed = speedArgument(text);
      }},
     {{"--loop", OptionTakes::Nothing},
-     [](PlayRequest& request, std::string_view) { request.play.loop = true; }},
+     [](PlayRequest& request, std::string_view) {
+         request.play.loop = true;
+     }},
 };
 
 // Seconds, exactly, as the recordings give them: "0 s", "0.0015 s".
@@ -115,8 +117,7 @@ int runPlay(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand PlayCommand{{"play", {}, false, &optionIn<PlayOptionsTaken>},
-                             " [--speed X] [--loop] FILE",
-                             &runPlay};
+const SimCommand PlayCommand{
+    {"play", {}, false, &optionIn<PlayOptionsTaken>}, " [--speed X] [--loop] FILE", &runPlay};
 
 } // namespace tarvel::zeltix_sim

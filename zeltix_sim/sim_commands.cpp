@@ -8,14 +8,14 @@ namespace {
 
 // In the order the messages name them: "--board is for show, inputs, input, lvttl and play".
 const SimCommand* const Commands[] = {
-    &ShowCommand,  &HelpCommand, &VersionCommand, &BoardsCommand, &InputsCommand,
-    &InputCommand, &LvttlCommand, &PlayCommand,   &ResetCommand,
+    &ShowCommand,  &HelpCommand,  &VersionCommand, &BoardsCommand, &InputsCommand,
+    &InputCommand, &LvttlCommand, &PlayCommand,    &ResetCommand,
 };
 
 const CommandWord* const Words[] = {
-    &ShowCommand.word,  &HelpCommand.word,  &VersionCommand.word,
+    &ShowCommand.word,   &HelpCommand.word,   &VersionCommand.word,
     &BoardsCommand.word, &InputsCommand.word, &InputCommand.word,
-    &LvttlCommand.word, &PlayCommand.word,  &ResetCommand.word,
+    &LvttlCommand.word,  &PlayCommand.word,   &ResetCommand.word,
 };
 
 static_assert(std::size(Commands) == std::size(Words));

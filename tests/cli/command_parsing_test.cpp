@@ -67,142 +67,122 @@ struct ParseCase {
 
 const ParseCase ParseCases[] = {
     {"Info", {"info"}, &InfoCommand, request<InfoRequest>()},
-    {"InfoOnABoardGiven",
-     {"info", "--board", "0"},
-     &InfoCommand,
-     request<InfoRequest>( [](auto& c) { c.board = 0; })},
-    {"GetEveryLineWhenNoneIsNamed",
-     {"get"},
-     &GetCommand,
-     request<GetRequest>( [](auto& c) { c.lines = allLines(); })},
+    {"InfoOnABoardGiven", {"info", "--board", "0"}, &InfoCommand, request<InfoRequest>([](auto& c) {
+         c.board = 0;
+     })},
+    {"GetEveryLineWhenNoneIsNamed", {"get"}, &GetCommand, request<GetRequest>([](auto& c) {
+         c.lines = allLines();
+     })},
     // Each line once, in the order first named.
     {"LineNamesInEveryForm",
      {"get", "IN 3", "IN3", "in3", "In", "3", "LVTTL2", "lvttl 2", "Lvttl", "2", "IN 15", "IN 0"},
      &GetCommand,
-     request<GetRequest>(
-             [](auto& c) {
-                 c.lines = {In(3), Lvttl(2), In(15), In(0)};
-             })},
+     request<GetRequest>([](auto& c) {
+         c.lines = {In(3), Lvttl(2), In(15), In(0)};
+     })},
     {"OptionsAnywhereInEitherForm",
      {"--board=3", "get", "IN 1", "--json"},
      &GetCommand,
-     request<GetRequest>(
-             [](auto& c) {
-                 c.board = 3;
-                 c.json = true;
-                 c.lines = {In(1)};
-             })},
-    {"WatchByDefault",
-     {"watch"},
-     &WatchCommand,
-     request<WatchRequest>(
-             [](auto& c) {
-                 c.lines = allLines();
-                 c.watch.interval = 10ms;
-             })},
+     request<GetRequest>([](auto& c) {
+         c.board = 3;
+         c.json = true;
+         c.lines = {In(1)};
+     })},
+    {"WatchByDefault", {"watch"}, &WatchCommand, request<WatchRequest>([](auto& c) {
+         c.lines = allLines();
+         c.watch.interval = 10ms;
+     })},
     {"WatchForAWhile",
      {"watch", "LVTTL0", "--interval", "1", "--for", "60"},
      &WatchCommand,
-     request<WatchRequest>(
-             [](auto& c) {
-                 c.lines = {Lvttl(0)};
-                 c.watch.interval = 1ms;
-                 c.watch.duration = 60s;
-             })},
+     request<WatchRequest>([](auto& c) {
+         c.lines = {Lvttl(0)};
+         c.watch.interval = 1ms;
+         c.watch.duration = 60s;
+     })},
     {"WatchForChanges",
      {"watch", "--changes=5", "--interval=0xEA60", "IN", "7"},
      &WatchCommand,
-     request<WatchRequest>(
-             [](auto& c) {
-                 c.lines = {In(7)};
-                 c.watch.interval = 60000ms;
-                 c.watch.changes = 5;
-             })},
+     request<WatchRequest>([](auto& c) {
+         c.lines = {In(7)};
+         c.watch.interval = 60000ms;
+         c.watch.changes = 5;
+     })},
     {"WatchWithUnitsEdgesAndATemplate",
      {"watch", "IN3", "--interval", "500us", "--for", "1.5s", "--changes", "2", "--edge", "falling",
       "--no-initial", "--format", "{line} {edge}"},
      &WatchCommand,
-     request<WatchRequest>(
-             [](auto& c) {
-                 c.lines = {In(3)};
-                 c.watch.interval = 500us;
-                 c.watch.duration = 1500ms;
-                 c.watch.changes = 2;
-                 c.watch.edges = EdgeFilter::Falling;
-                 c.watch.initial = false;
-                 c.watch.format = "{line} {edge}";
-             })},
+     request<WatchRequest>([](auto& c) {
+         c.lines = {In(3)};
+         c.watch.interval = 500us;
+         c.watch.duration = 1500ms;
+         c.watch.changes = 2;
+         c.watch.edges = EdgeFilter::Falling;
+         c.watch.initial = false;
+         c.watch.format = "{line} {edge}";
+     })},
     {"WaitForLinesOfBothKinds",
      {"wait", "IN 3=1", "lvttl0=0", "--timeout", "200ms", "--interval", "2ms"},
      &WaitCommand,
-     request<WaitRequest>(
-             [](auto& c) {
-                 c.conditions = {{In(3), LineLevel::High}, {Lvttl(0), LineLevel::Low}};
-                 c.timeout = 200ms;
-                 c.polling.interval = 2ms;
-             })},
+     request<WaitRequest>([](auto& c) {
+         c.conditions = {{In(3), LineLevel::High}, {Lvttl(0), LineLevel::Low}};
+         c.timeout = 200ms;
+         c.polling.interval = 2ms;
+     })},
     {"WaitTimeoutInBareSeconds",
      {"wait", "IN", "0=0", "--timeout=2"},
      &WaitCommand,
-     request<WaitRequest>(
-             [](auto& c) {
-                 c.conditions = {{In(0), LineLevel::Low}};
-                 c.timeout = 2s;
-             })},
+     request<WaitRequest>([](auto& c) {
+         c.conditions = {{In(0), LineLevel::Low}};
+         c.timeout = 2s;
+     })},
     // The words both tools take, in any case.
     {"LinesInTheSharedGrammar",
      {"get", "IN3", "in_4", "In 5", "LVTTL_0", "lvttl1", "LVTTL", "2"},
      &GetCommand,
      request<GetRequest>(
-             [](auto& c) { c.lines = {In(3), In(4), In(5), Lvttl(0), Lvttl(1), Lvttl(2)}; })},
+         [](auto& c) { c.lines = {In(3), In(4), In(5), Lvttl(0), Lvttl(1), Lvttl(2)}; })},
     {"LevelsInTheSharedGrammar",
      {"set", "LVTTL0=on", "LVTTL_1=OFF", "lvttl2=High", "LVTTL 3=low"},
      &SetCommand,
-     request<SetRequest>(
-             [](auto& c) {
-                 c.settings = {{Lvttl(0), LineLevel::High},
-                               {Lvttl(1), LineLevel::Low},
-                               {Lvttl(2), LineLevel::High},
-                               {Lvttl(3), LineLevel::Low}};
-             })},
+     request<SetRequest>([](auto& c) {
+         c.settings = {{Lvttl(0), LineLevel::High},
+                       {Lvttl(1), LineLevel::Low},
+                       {Lvttl(2), LineLevel::High},
+                       {Lvttl(3), LineLevel::Low}};
+     })},
     {"WaitLevelsInTheSharedGrammar",
      {"wait", "IN_3=ON", "in15=off"},
      &WaitCommand,
-     request<WaitRequest>(
-             [](auto& c) {
-                 c.conditions = {{In(3), LineLevel::High}, {In(15), LineLevel::Low}};
-             })},
+     request<WaitRequest>([](auto& c) {
+         c.conditions = {{In(3), LineLevel::High}, {In(15), LineLevel::Low}};
+     })},
     {"DirectionsInTheSharedGrammar",
      {"direction", "0=OUT", "1=Input"},
      &DirectionCommand,
-     request<DirectionRequest>(
-             [](auto& c) {
-                 c.groupOutput = {true, false};
-             })},
+     request<DirectionRequest>([](auto& c) {
+         c.groupOutput = {true, false};
+     })},
     {"SetInTheOrderGiven",
      {"set", "LVTTL3=0", "lvttl0=1", "LVTTL", "1=1"},
      &SetCommand,
-     request<SetRequest>(
-             [](auto& c) {
-                 c.settings = {{Lvttl(3), LineLevel::Low},
-                               {Lvttl(0), LineLevel::High},
-                               {Lvttl(1), LineLevel::High}};
-             })},
+     request<SetRequest>([](auto& c) {
+         c.settings = {
+             {Lvttl(3), LineLevel::Low}, {Lvttl(0), LineLevel::High}, {Lvttl(1), LineLevel::High}};
+     })},
     {"DirectionInEitherOrder",
      {"direction", "1=out", "0=in"},
      &DirectionCommand,
-     request<DirectionRequest>(
-             [](auto& c) {
-                 c.groupOutput = {false, true};
-             })},
+     request<DirectionRequest>([](auto& c) {
+         c.groupOutput = {false, true};
+     })},
     {"DirectionBothOutputs",
      {"direction", "0=out", "--board", "1", "1=out"},
      &DirectionCommand,
-     request<DirectionRequest>(
-             [](auto& c) {
-                 c.board = 1;
-                 c.groupOutput = {true, true};
-             })},
+     request<DirectionRequest>([](auto& c) {
+         c.board = 1;
+         c.groupOutput = {true, true};
+     })},
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out) {
@@ -214,9 +194,9 @@ class CommandParsingTest : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(CommandParsingTest, ReadsTheCommand) {
     const ReadCommand read = readCommandLine(GetParam().args);
     EXPECT_EQ(read.command, GetParam().command);
-    const Request parsed = std::visit(
-        [&](const auto& expected) -> Request { return parseAs(expected, read.line); },
-        GetParam().expected);
+    const Request parsed =
+        std::visit([&](const auto& expected) -> Request { return parseAs(expected, read.line); },
+                   GetParam().expected);
     EXPECT_EQ(parsed, GetParam().expected);
 }
 

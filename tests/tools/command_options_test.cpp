@@ -94,9 +94,11 @@ protected:
     ToolRun runIo() {
         std::ostringstream out;
         std::ostringstream err;
-        const io::ToolEnvironment environment{
-            board_.driver(), [] { return io::BoundLibrary{"libZELTIX.so", false}; }, watchClock_,
-            out, err};
+        const io::ToolEnvironment environment{board_.driver(),
+                                              [] {
+                                                  return io::BoundLibrary{"libZELTIX.so", false};
+                                              },
+                                              watchClock_, out, err};
         const int status = io::runTool(argsFor("get"), environment);
         return {status, out.str(), err.str()};
     }
@@ -122,8 +124,11 @@ TEST_P(CommandLineAgreementTest, BothToolsGiveTheSameAnswer) {
         if (c.status == ExitSuccess) {
             EXPECT_EQ(result.err, "") << tool;
         } else {
-            EXPECT_EQ(result.err,
-                      tool + ": " + c.says + "\nTry '" + tool + " --help'.\n");
+            std::string says = tool;
+            says += ": ";
+            says += c.says;
+            says += "\nTry '" + tool + " --help'.\n";
+            EXPECT_EQ(result.err, says);
             EXPECT_EQ(result.out, "") << tool;
         }
     }
