@@ -26,7 +26,7 @@ std::uint64_t optionNumber(std::string_view option, std::uint64_t min, std::uint
 
 std::vector<Line> namedLines(const std::vector<std::string>& operands) {
     std::vector<Line> lines;
-    for (const std::string& operand : operands) {
+    for (const std::string& operand : joinSplitLineNames(operands)) {
         const Line line = parseLine(operand);
         if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
             lines.push_back(line);
@@ -54,12 +54,13 @@ void refuseIsolatedInput(const Line& line, std::string_view command) {
 
 std::vector<LineSetting> lineSettings(const std::vector<std::string>& operands, bool driven) {
     const char* command = driven ? "set" : "wait";
-    if (operands.empty()) {
+    const std::vector<std::string> words = joinSplitLineNames(operands);
+    if (words.empty()) {
         throw UsageError(std::string(command) + " needs at least one LINE=1 or LINE=0, such as " +
                          (driven ? "LVTTL0=1" : "IN3=1"));
     }
     std::vector<LineSetting> settings;
-    for (const std::string& operand : operands) {
+    for (const std::string& operand : words) {
         const auto [name, value] = assignment(operand, command, "LINE=1 or LINE=0");
         const Line line = parseLine(name);
         if (driven) {

@@ -51,7 +51,8 @@ template <class Fields, auto polling> constexpr Option<Fields> forOption() {
             }};
 }
 
-// The lines operands name, each once in the order first named; every line when none is named.
+// The lines operands name, a name typed in two words ("IN" "3") as one, each line once in the
+// order first named; every line when none is named.
 std::vector<Line> namedLines(const std::vector<std::string>& operands);
 
 // "NAME=VALUE", split at the "=". Throws UsageError: "set takes LINE=1 or LINE=0, not "x"".
@@ -62,7 +63,7 @@ assignment(std::string_view operand, std::string_view command, std::string_view 
 void refuseIsolatedInput(const Line& line, std::string_view command);
 
 // set's settings, driven, or wait's conditions, which may name any line: "LINE=1" or "LINE=0",
-// each line once.
+// each line once, a name typed in two words as one.
 std::vector<LineSetting> lineSettings(const std::vector<std::string>& operands, bool driven);
 
 } // namespace tarvel::io

@@ -1,5 +1,6 @@
 #include "command_run.h"
 
+#include "board_lines.h"
 #include "command_line.h"
 
 #include <ostream>
@@ -8,11 +9,21 @@ namespace tarvel::io {
 
 const char* const IoVersion = TARVEL_IO_VERSION;
 
-BoardAccess::BoardAccess(const ToolEnvironment& environment)
+BoardAccess::BoardAccess(const ToolEnvironment& environment, Use use)
     : plain_(environment.driver) {
     if (environment.boardTrouble) {
         checked_.emplace(environment.driver, environment.boardTrouble);
     }
+    if (use == Use::Write && environment.lockForWrite) {
+        writing_ = environment.lockForWrite();
+    }
+}
+
+BoardAccess::~BoardAccess() = default;
+
+std::uint32_t BoardAccess::countedBoard(std::optional<std::uint32_t> board) const {
+    checkBoard(driver(), board.value_or(0));
+    return board.value_or(0);
 }
 
 OutputStyle outputStyle(bool json) {

@@ -2,6 +2,7 @@
 // the environment can tell trouble, the end of its output, and the late polls it tells of.
 #pragma once
 
+#include "board_write_lock.h"
 #include "checked_driver.h"
 #include "driver.h"
 #include "duration.h"
@@ -9,6 +10,8 @@
 #include "poll_schedule.h"
 #include "run_tool.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace tarvel::io {
@@ -17,18 +20,28 @@ inline constexpr const char* Tool = "tarvel-io";
 
 extern const char* const IoVersion;
 
-// The environment's driver, checked after every call where the environment has a check.
+// The environment's driver, checked after every call where the environment has a check. A
+// command that changes the board holds the write lock for as long as it lives, across its
+// reads and its writes, where the environment has a lock.
 class BoardAccess {
 public:
-    explicit BoardAccess(const ToolEnvironment& environment);
+    enum class Use { Read, Write };
+
+    explicit BoardAccess(const ToolEnvironment& environment, Use use = Use::Read);
     BoardAccess(const BoardAccess&) = delete;
     BoardAccess& operator=(const BoardAccess&) = delete;
+    ~BoardAccess();
 
     const Driver& driver() const { return checked_ ? checked_->driver() : plain_; }
+
+    // The board given, board 0 when none is, once the driver counts it: asked before anything
+    // is read or written. Throws RunFailure, in the tools' shared words, when it does not.
+    std::uint32_t countedBoard(std::optional<std::uint32_t> board) const;
 
 private:
     Driver plain_;
     std::optional<CheckedDriver> checked_;
+    std::unique_ptr<BoardWriteLock> writing_;
 };
 
 OutputStyle outputStyle(bool json);

@@ -17,13 +17,9 @@ constexpr Option<DirectionRequest> DirectionOptions[] = {boardOption<DirectionRe
 
 int runDirection(const CommandLine& line, const ToolEnvironment& environment) {
     const DirectionRequest request = parseDirection(line);
-    const BoardAccess access(environment);
-    std::unique_ptr<BoardWriteLock> writing;
-    if (environment.lockForWrite) {
-        writing = environment.lockForWrite();
-    }
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    // The lock spans the read and the write, so that no other change comes between them.
+    const BoardAccess access(environment, BoardAccess::Use::Write);
+    const std::uint32_t board = access.countedBoard(request.board);
     writeLvttlDirections(access.driver(), board, request.groupOutput[0], request.groupOutput[1]);
     return finished(environment, ExitSuccess);
 }

@@ -16,8 +16,7 @@ constexpr Option<GetRequest> GetOptions[] = {boardOption<GetRequest>(), jsonOpti
 int runGet(const CommandLine& line, const ToolEnvironment& environment) {
     const GetRequest request = parseGet(line);
     const BoardAccess access(environment);
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    const std::uint32_t board = access.countedBoard(request.board);
     environment.out << formatLineValues(request.lines,
                                         readLineValues(access.driver(), board, request.lines),
                                         outputStyle(request.json));
@@ -29,7 +28,7 @@ int runGet(const CommandLine& line, const ToolEnvironment& environment) {
 GetRequest parseGet(const CommandLine& line) {
     GetRequest request;
     takeOptions(line, GetOptions, request);
-    request.lines = namedLines(joinSplitLineNames(line.operands));
+    request.lines = namedLines(line.operands);
     return request;
 }
 

@@ -17,10 +17,7 @@ struct IoCommand {
     int (*run)(const CommandLine& line, const ToolEnvironment& environment);
 };
 
-struct ReadCommand {
-    const IoCommand* command = nullptr;
-    CommandLine line;
-};
+using ReadCommand = ReadCommandOf<IoCommand>;
 
 // args excludes the program's name. Throws UsageError for a line no command takes.
 ReadCommand readCommandLine(const std::vector<std::string>& args);

@@ -24,11 +24,10 @@ constexpr Option<LinesRequest> LinesOptions[] = {boardOption<LinesRequest>(),
 int runLines(const CommandLine& line, const ToolEnvironment& environment) {
     LinesRequest request;
     takeOptions(line, LinesOptions, request);
-    request.lines = namedLines(joinSplitLineNames(line.operands));
+    request.lines = namedLines(line.operands);
 
     const BoardAccess access(environment);
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    const std::uint32_t board = access.countedBoard(request.board);
     environment.out << formatLineListing(
         listLines(access.driver(), board, request.lines, environment.lvttlDirection),
         outputStyle(request.json));

@@ -62,8 +62,7 @@ PulseRequest parsePulse(const CommandLine& line) {
 int runPulse(const CommandLine& line, const ToolEnvironment& environment) {
     const PulseRequest request = parsePulse(line);
     const BoardAccess access(environment);
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    const std::uint32_t board = access.countedBoard(request.board);
     const PulseOutcome outcome =
         pulseLine(access.driver(), board, request.line, request.pulse, environment.clock,
                   environment.lvttlDirection, environment.lockForWrite);

@@ -38,15 +38,14 @@ RecordRequest parseRecord(const CommandLine& line) {
         throw UsageError("record needs the file to write, such as run.vcd or run.csv");
     }
     request.file = operands.front();
-    request.lines = namedLines(joinSplitLineNames({operands.begin() + 1, operands.end()}));
+    request.lines = namedLines({operands.begin() + 1, operands.end()});
     return request;
 }
 
 int runRecord(const CommandLine& line, const ToolEnvironment& environment) {
     const RecordRequest request = parseRecord(line);
     const BoardAccess access(environment);
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    const std::uint32_t board = access.countedBoard(request.board);
 
     const Duration interval = request.polling.interval;
     ReplacingFile file(request.file);

@@ -13,14 +13,9 @@ constexpr Option<SetRequest> SetOptions[] = {boardOption<SetRequest>(), jsonOpti
 
 int runSet(const CommandLine& line, const ToolEnvironment& environment) {
     const SetRequest request = parseSet(line);
-    const BoardAccess access(environment);
     // The lock spans the read and the write, so that no other change comes between them.
-    std::unique_ptr<BoardWriteLock> writing;
-    if (environment.lockForWrite) {
-        writing = environment.lockForWrite();
-    }
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    const BoardAccess access(environment, BoardAccess::Use::Write);
+    const std::uint32_t board = access.countedBoard(request.board);
     writeLvttlLines(access.driver(), board, request.settings);
     checkLinesRead(access.driver(), board, request.settings, environment.lvttlDirection);
     return finished(environment, ExitSuccess);
@@ -31,7 +26,7 @@ int runSet(const CommandLine& line, const ToolEnvironment& environment) {
 SetRequest parseSet(const CommandLine& line) {
     SetRequest request;
     takeOptions(line, SetOptions, request);
-    request.settings = lineSettings(joinSplitLineNames(line.operands), true);
+    request.settings = lineSettings(line.operands, true);
     return request;
 }
 

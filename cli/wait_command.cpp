@@ -38,8 +38,7 @@ std::string conditionsText(const std::vector<LineSetting>& conditions,
 int runWait(const CommandLine& line, const ToolEnvironment& environment) {
     const WaitRequest request = parseWait(line);
     const BoardAccess access(environment);
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    const std::uint32_t board = access.countedBoard(request.board);
 
     const Duration interval = request.polling.interval;
     const WaitOutcome outcome = waitForLines(access.driver(), board, request.conditions, interval,
@@ -63,7 +62,7 @@ int runWait(const CommandLine& line, const ToolEnvironment& environment) {
 WaitRequest parseWait(const CommandLine& line) {
     WaitRequest request;
     takeOptions(line, WaitOptions, request);
-    request.conditions = lineSettings(joinSplitLineNames(line.operands), false);
+    request.conditions = lineSettings(line.operands, false);
     return request;
 }
 

@@ -55,8 +55,7 @@ constexpr Option<WatchRequest> WatchOptionsTaken[] = {
 int runWatch(const CommandLine& line, const ToolEnvironment& environment) {
     const WatchRequest request = parseWatch(line);
     const BoardAccess access(environment);
-    const std::uint32_t board = request.board.value_or(0);
-    checkBoard(access.driver(), board);
+    const std::uint32_t board = access.countedBoard(request.board);
 
     std::ostream& out = environment.out;
     const OutputStyle style = outputStyle(request.json);
@@ -93,7 +92,7 @@ int runWatch(const CommandLine& line, const ToolEnvironment& environment) {
 WatchRequest parseWatch(const CommandLine& line) {
     WatchRequest request;
     takeOptions(line, WatchOptionsTaken, request);
-    request.lines = namedLines(joinSplitLineNames(line.operands));
+    request.lines = namedLines(line.operands);
     return request;
 }
 

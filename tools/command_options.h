@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvel {
@@ -97,6 +99,23 @@ struct ReadWords {
 // whyNoBoard after a semicolon for --board), or the message of noCommand.
 ReadWords readWords(const std::vector<std::string>& args,
                     std::span<const CommandWord* const> commands, const NoCommand& noCommand);
+
+template <class Command> struct ReadCommandOf {
+    const Command* command = nullptr;
+    CommandLine line;
+};
+
+// readWords over a tool's table of commands, each with its CommandWord as its member word.
+template <class Command, std::size_t N>
+ReadCommandOf<Command> readCommand(const std::vector<std::string>& args,
+                                   const Command* const (&commands)[N],
+                                   const NoCommand& noCommand) {
+    std::array<const CommandWord*, N> words{};
+    std::transform(std::begin(commands), std::end(commands), words.begin(),
+                   [](const Command* command) { return &command->word; });
+    ReadWords read = readWords(args, words, noCommand);
+    return {commands[read.command], std::move(read.line)};
+}
 
 // The given options of line into fields, each by the store of its declaration among options.
 template <class Fields, std::size_t N>

@@ -1,7 +1,5 @@
 #include "sim_commands.h"
 
-#include <iterator>
-
 namespace tarvel::zeltix_sim {
 
 namespace {
@@ -12,19 +10,10 @@ const SimCommand* const Commands[] = {
     &InputCommand, &LvttlCommand, &PlayCommand,    &ResetCommand,
 };
 
-const CommandWord* const Words[] = {
-    &ShowCommand.word,   &HelpCommand.word,   &VersionCommand.word,
-    &BoardsCommand.word, &InputsCommand.word, &InputCommand.word,
-    &LvttlCommand.word,  &PlayCommand.word,   &ResetCommand.word,
-};
-
-static_assert(std::size(Commands) == std::size(Words));
-
 } // namespace
 
 ReadSimCommand readSimCommandLine(const std::vector<std::string>& args) {
-    ReadWords read = readWords(args, Words, {0, {}});
-    return {Commands[read.command], std::move(read.line)};
+    return readCommand(args, Commands, {0, {}});
 }
 
 } // namespace tarvel::zeltix_sim

@@ -28,10 +28,7 @@ struct SimCommand {
     int (*run)(const CommandLine& line, const SimEnvironment& environment);
 };
 
-struct ReadSimCommand {
-    const SimCommand* command = nullptr;
-    CommandLine line;
-};
+using ReadSimCommand = ReadCommandOf<SimCommand>;
 
 // args excludes the program's name; show without a command. Throws UsageError for a line no
 // command takes.
