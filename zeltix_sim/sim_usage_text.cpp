@@ -34,6 +34,9 @@ Options:
   --speed X         play X times as fast, 0.001 to 1000: 2, 0.5
   --loop            play from the start again at each end, until Ctrl-C
 
+Options may stand anywhere, each at most once; after --, every word is the command or
+an argument, even one that begins with a dash.
+
 Commands that set something print nothing when they succeed; zeltix-sim show then
 shows what they did. Errors go to standard error as "zeltix-sim: REASON".
 
