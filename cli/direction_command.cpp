@@ -12,8 +12,8 @@ namespace tarvel::io {
 
 namespace {
 
-constexpr Option<DirectionRequest> DirectionOptions[] = {boardOption<DirectionRequest>(),
-                                                         jsonOption<DirectionRequest>()};
+constexpr Option<DirectionRequest> DirectionCommandOptions[] = {boardOption<DirectionRequest>(),
+                                                                jsonOption<DirectionRequest>()};
 
 int runDirection(const CommandLine& line, const ToolEnvironment& environment) {
     const DirectionRequest request = parseDirection(line);
@@ -28,7 +28,7 @@ int runDirection(const CommandLine& line, const ToolEnvironment& environment) {
 
 DirectionRequest parseDirection(const CommandLine& line) {
     DirectionRequest request;
-    takeOptions(line, DirectionOptions, request);
+    takeOptions(line, DirectionCommandOptions, request);
     std::array<bool, LvttlGroupCount> given{};
     for (const std::string& operand : joinSplitLineNames(line.operands)) {
         const auto [group, direction] = assignment(operand, "direction", "GROUP=in or GROUP=out");
@@ -57,7 +57,7 @@ DirectionRequest parseDirection(const CommandLine& line) {
     return request;
 }
 
-const IoCommand DirectionCommand{{"direction", {}, false, &optionIn<DirectionOptions>},
-                                 &runDirection};
+const CommandEntry DirectionCommand{{"direction", {}, false, &optionIn<DirectionCommandOptions>},
+                                    &runDirection};
 
 } // namespace tarvel::io

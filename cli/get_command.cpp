@@ -11,7 +11,8 @@ namespace tarvel::io {
 
 namespace {
 
-constexpr Option<GetRequest> GetOptions[] = {boardOption<GetRequest>(), jsonOption<GetRequest>()};
+constexpr Option<GetRequest> GetCommandOptions[] = {boardOption<GetRequest>(),
+                                                    jsonOption<GetRequest>()};
 
 int runGet(const CommandLine& line, const ToolEnvironment& environment) {
     const GetRequest request = parseGet(line);
@@ -27,11 +28,11 @@ int runGet(const CommandLine& line, const ToolEnvironment& environment) {
 
 GetRequest parseGet(const CommandLine& line) {
     GetRequest request;
-    takeOptions(line, GetOptions, request);
+    takeOptions(line, GetCommandOptions, request);
     request.lines = namedLines(line.operands);
     return request;
 }
 
-const IoCommand GetCommand{{"get", {}, false, &optionIn<GetOptions>}, &runGet};
+const CommandEntry GetCommand{{"get", {}, false, &optionIn<GetCommandOptions>}, &runGet};
 
 } // namespace tarvel::io

@@ -17,6 +17,6 @@ int runHelp(const CommandLine& /*line*/, const ToolEnvironment& environment) {
 
 } // namespace
 
-const IoCommand HelpCommand{{"--help", {"-h"}, true, &noOption}, &runHelp};
+const CommandEntry HelpCommand{{"--help", {"-h"}, true, &noOption}, &runHelp};
 
 } // namespace tarvel::io

@@ -11,8 +11,8 @@ namespace tarvel::io {
 
 namespace {
 
-constexpr Option<InfoRequest> InfoOptions[] = {boardOption<InfoRequest>(),
-                                               jsonOption<InfoRequest>()};
+constexpr Option<InfoRequest> InfoCommandOptions[] = {boardOption<InfoRequest>(),
+                                                      jsonOption<InfoRequest>()};
 
 int runInfo(const CommandLine& line, const ToolEnvironment& environment) {
     const InfoRequest request = parseInfo(line);
@@ -31,7 +31,7 @@ int runInfo(const CommandLine& line, const ToolEnvironment& environment) {
 
 InfoRequest parseInfo(const CommandLine& line) {
     InfoRequest request;
-    takeOptions(line, InfoOptions, request);
+    takeOptions(line, InfoCommandOptions, request);
     const std::vector<std::string> words = joinSplitLineNames(line.operands);
     if (!words.empty()) {
         throw UsageError("info takes no arguments, not " + quotedText(words.front()));
@@ -39,6 +39,6 @@ InfoRequest parseInfo(const CommandLine& line) {
     return request;
 }
 
-const IoCommand InfoCommand{{"info", {}, false, &optionIn<InfoOptions>}, &runInfo};
+const CommandEntry InfoCommand{{"info", {}, false, &optionIn<InfoCommandOptions>}, &runInfo};
 
 } // namespace tarvel::io

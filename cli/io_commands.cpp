@@ -5,7 +5,7 @@ namespace tarvel::io {
 namespace {
 
 // In the order the messages name them: "--interval is for watch, wait and record only".
-const IoCommand* const Commands[] = {
+const CommandEntry* const Commands[] = {
     &InfoCommand,   &GetCommand,   &SetCommand,   &DirectionCommand, &WatchCommand,   &WaitCommand,
     &RecordCommand, &PulseCommand, &LinesCommand, &HelpCommand,      &VersionCommand,
 };

@@ -11,27 +11,27 @@
 
 namespace tarvel::io {
 
-struct IoCommand {
+struct CommandEntry {
     CommandWord word;
     // Throws UsageError before anything is asked of the driver, RunFailure once it fails.
     int (*run)(const CommandLine& line, const ToolEnvironment& environment);
 };
 
-using ReadCommand = ReadCommandOf<IoCommand>;
+using ReadCommand = ReadCommandOf<CommandEntry>;
 
 // args excludes the program's name. Throws UsageError for a line no command takes.
 ReadCommand readCommandLine(const std::vector<std::string>& args);
 
-extern const IoCommand InfoCommand;
-extern const IoCommand GetCommand;
-extern const IoCommand SetCommand;
-extern const IoCommand DirectionCommand;
-extern const IoCommand WatchCommand;
-extern const IoCommand WaitCommand;
-extern const IoCommand RecordCommand;
-extern const IoCommand PulseCommand;
-extern const IoCommand LinesCommand;
-extern const IoCommand HelpCommand;
-extern const IoCommand VersionCommand;
+extern const CommandEntry InfoCommand;
+extern const CommandEntry GetCommand;
+extern const CommandEntry SetCommand;
+extern const CommandEntry DirectionCommand;
+extern const CommandEntry WatchCommand;
+extern const CommandEntry WaitCommand;
+extern const CommandEntry RecordCommand;
+extern const CommandEntry PulseCommand;
+extern const CommandEntry LinesCommand;
+extern const CommandEntry HelpCommand;
+extern const CommandEntry VersionCommand;
 
 } // namespace tarvel::io

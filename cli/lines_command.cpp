@@ -18,12 +18,12 @@ struct LinesRequest {
     std::vector<Line> lines;
 };
 
-constexpr Option<LinesRequest> LinesOptions[] = {boardOption<LinesRequest>(),
-                                                 jsonOption<LinesRequest>()};
+constexpr Option<LinesRequest> LinesCommandOptions[] = {boardOption<LinesRequest>(),
+                                                        jsonOption<LinesRequest>()};
 
 int runLines(const CommandLine& line, const ToolEnvironment& environment) {
     LinesRequest request;
-    takeOptions(line, LinesOptions, request);
+    takeOptions(line, LinesCommandOptions, request);
     request.lines = namedLines(line.operands);
 
     const BoardAccess access(environment);
@@ -36,6 +36,6 @@ int runLines(const CommandLine& line, const ToolEnvironment& environment) {
 
 } // namespace
 
-const IoCommand LinesCommand{{"lines", {}, false, &optionIn<LinesOptions>}, &runLines};
+const CommandEntry LinesCommand{{"lines", {}, false, &optionIn<LinesCommandOptions>}, &runLines};
 
 } // namespace tarvel::io

@@ -22,7 +22,7 @@ inline constexpr DurationRule WidthRule{"--width", std::chrono::milliseconds(1),
 inline constexpr DurationRule PeriodRule{"--period", std::chrono::milliseconds(1),
                                          std::chrono::microseconds(100), std::chrono::minutes(1)};
 
-constexpr Option<PulseRequest> PulseOptionsTaken[] = {
+constexpr Option<PulseRequest> PulseCommandOptions[] = {
     boardOption<PulseRequest>(),
     jsonOption<PulseRequest>(),
     {{WidthRule.option, OptionTakes::Duration},
@@ -41,7 +41,7 @@ constexpr Option<PulseRequest> PulseOptionsTaken[] = {
 
 PulseRequest parsePulse(const CommandLine& line) {
     PulseRequest request;
-    takeOptions(line, PulseOptionsTaken, request);
+    takeOptions(line, PulseCommandOptions, request);
     const std::vector<std::string> words = joinSplitLineNames(line.operands);
     if (words.size() != 1) {
         throw UsageError("pulse takes one LVTTL line, such as LVTTL0");
@@ -76,6 +76,6 @@ int runPulse(const CommandLine& line, const ToolEnvironment& environment) {
 
 } // namespace
 
-const IoCommand PulseCommand{{"pulse", {}, false, &optionIn<PulseOptionsTaken>}, &runPulse};
+const CommandEntry PulseCommand{{"pulse", {}, false, &optionIn<PulseCommandOptions>}, &runPulse};
 
 } // namespace tarvel::io

@@ -23,7 +23,7 @@ struct RecordRequest {
     PollTimes polling;
 };
 
-constexpr Option<RecordRequest> RecordOptions[] = {
+constexpr Option<RecordRequest> RecordCommandOptions[] = {
     boardOption<RecordRequest>(),
     jsonOption<RecordRequest>(),
     intervalOption<RecordRequest, &RecordRequest::polling>(),
@@ -32,7 +32,7 @@ constexpr Option<RecordRequest> RecordOptions[] = {
 
 RecordRequest parseRecord(const CommandLine& line) {
     RecordRequest request;
-    takeOptions(line, RecordOptions, request);
+    takeOptions(line, RecordCommandOptions, request);
     const std::vector<std::string>& operands = line.operands;
     if (operands.empty()) {
         throw UsageError("record needs the file to write, such as run.vcd or run.csv");
@@ -64,6 +64,7 @@ int runRecord(const CommandLine& line, const ToolEnvironment& environment) {
 
 } // namespace
 
-const IoCommand RecordCommand{{"record", {}, false, &optionIn<RecordOptions>}, &runRecord};
+const CommandEntry RecordCommand{{"record", {}, false, &optionIn<RecordCommandOptions>},
+                                 &runRecord};
 
 } // namespace tarvel::io

@@ -9,7 +9,8 @@ namespace tarvel::io {
 
 namespace {
 
-constexpr Option<SetRequest> SetOptions[] = {boardOption<SetRequest>(), jsonOption<SetRequest>()};
+constexpr Option<SetRequest> SetCommandOptions[] = {boardOption<SetRequest>(),
+                                                    jsonOption<SetRequest>()};
 
 int runSet(const CommandLine& line, const ToolEnvironment& environment) {
     const SetRequest request = parseSet(line);
@@ -25,11 +26,11 @@ int runSet(const CommandLine& line, const ToolEnvironment& environment) {
 
 SetRequest parseSet(const CommandLine& line) {
     SetRequest request;
-    takeOptions(line, SetOptions, request);
+    takeOptions(line, SetCommandOptions, request);
     request.settings = lineSettings(line.operands, true);
     return request;
 }
 
-const IoCommand SetCommand{{"set", {}, false, &optionIn<SetOptions>}, &runSet};
+const CommandEntry SetCommand{{"set", {}, false, &optionIn<SetCommandOptions>}, &runSet};
 
 } // namespace tarvel::io

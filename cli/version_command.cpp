@@ -15,6 +15,6 @@ int runVersion(const CommandLine& /*line*/, const ToolEnvironment& environment) 
 
 } // namespace
 
-const IoCommand VersionCommand{{"--version", {}, true, &noOption}, &runVersion};
+const CommandEntry VersionCommand{{"--version", {}, true, &noOption}, &runVersion};
 
 } // namespace tarvel::io

@@ -14,7 +14,7 @@ namespace {
 inline constexpr DurationRule TimeoutRule{"--timeout", std::chrono::seconds(1),
                                           std::chrono::microseconds(0), LongestTime};
 
-constexpr Option<WaitRequest> WaitOptions[] = {
+constexpr Option<WaitRequest> WaitCommandOptions[] = {
     boardOption<WaitRequest>(),
     jsonOption<WaitRequest>(),
     intervalOption<WaitRequest, &WaitRequest::polling>(),
@@ -61,11 +61,11 @@ int runWait(const CommandLine& line, const ToolEnvironment& environment) {
 
 WaitRequest parseWait(const CommandLine& line) {
     WaitRequest request;
-    takeOptions(line, WaitOptions, request);
+    takeOptions(line, WaitCommandOptions, request);
     request.conditions = lineSettings(line.operands, false);
     return request;
 }
 
-const IoCommand WaitCommand{{"wait", {}, false, &optionIn<WaitOptions>}, &runWait};
+const CommandEntry WaitCommand{{"wait", {}, false, &optionIn<WaitCommandOptions>}, &runWait};
 
 } // namespace tarvel::io

@@ -28,7 +28,7 @@ EdgeFilter edgeFilterOf(std::string_view text) {
 
 constexpr auto Watched = &WatchRequest::watch;
 
-constexpr Option<WatchRequest> WatchOptionsTaken[] = {
+constexpr Option<WatchRequest> WatchCommandOptions[] = {
     boardOption<WatchRequest>(),
     jsonOption<WatchRequest>(),
     intervalOption<WatchRequest, Watched>(),
@@ -91,11 +91,11 @@ int runWatch(const CommandLine& line, const ToolEnvironment& environment) {
 
 WatchRequest parseWatch(const CommandLine& line) {
     WatchRequest request;
-    takeOptions(line, WatchOptionsTaken, request);
+    takeOptions(line, WatchCommandOptions, request);
     request.lines = namedLines(line.operands);
     return request;
 }
 
-const IoCommand WatchCommand{{"watch", {}, false, &optionIn<WatchOptionsTaken>}, &runWatch};
+const CommandEntry WatchCommand{{"watch", {}, false, &optionIn<WatchCommandOptions>}, &runWatch};
 
 } // namespace tarvel::io

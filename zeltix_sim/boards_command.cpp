@@ -15,7 +15,7 @@ int runBoards(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand BoardsCommand{
+const CommandEntry BoardsCommand{
     {"boards", {}, false, &noOption, "boards is for every board at once"}, " N", &runBoards};
 
 } // namespace tarvel::zeltix_sim

@@ -16,6 +16,6 @@ int runHelp(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand HelpCommand{{"--help", {"-h", "help"}, false, &noOption}, "", &runHelp};
+const CommandEntry HelpCommand{{"--help", {"-h", "help"}, false, &noOption}, "", &runHelp};
 
 } // namespace tarvel::zeltix_sim

@@ -11,7 +11,7 @@ int runInput(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand InputCommand{
+const CommandEntry InputCommand{
     {"input", {}, false, &outsideLevelOption}, " N|LINE LEVEL", &runInput};
 
 } // namespace tarvel::zeltix_sim

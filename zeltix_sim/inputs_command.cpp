@@ -11,11 +11,11 @@ struct InputsRequest {
     std::optional<std::uint32_t> board;
 };
 
-constexpr Option<InputsRequest> InputsOptions[] = {boardOption<InputsRequest>()};
+constexpr Option<InputsRequest> InputsCommandOptions[] = {boardOption<InputsRequest>()};
 
 int runInputs(const CommandLine& line, const SimEnvironment& environment) {
     InputsRequest request;
-    takeOptions(line, InputsOptions, request);
+    takeOptions(line, InputsCommandOptions, request);
     const std::vector<std::string> words = commandArguments(line, InputsCommand, 1);
     const auto inputWord =
         static_cast<std::uint16_t>(number32Argument(words[0], 0xFFFF, "the inputs' value"));
@@ -28,6 +28,7 @@ int runInputs(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand InputsCommand{{"inputs", {}, false, &optionIn<InputsOptions>}, " V", &runInputs};
+const CommandEntry InputsCommand{
+    {"inputs", {}, false, &optionIn<InputsCommandOptions>}, " V", &runInputs};
 
 } // namespace tarvel::zeltix_sim

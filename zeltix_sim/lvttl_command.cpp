@@ -12,7 +12,7 @@ int runLvttl(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand LvttlCommand{
+const CommandEntry LvttlCommand{
     {"lvttl", {}, false, &outsideLevelOption}, " N|LINE LEVEL", &runLvttl};
 
 } // namespace tarvel::zeltix_sim

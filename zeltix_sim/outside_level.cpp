@@ -55,7 +55,7 @@ const OptionShape* outsideLevelOption(std::string_view name) {
     return optionIn<OutsideLevelOptions>(name);
 }
 
-int setOutsideLevel(const CommandLine& line, const SimCommand& command, Line::Kind kind,
+int setOutsideLevel(const CommandLine& line, const CommandEntry& command, Line::Kind kind,
                     const SimEnvironment& environment) {
     OutsideLevelRequest request;
     takeOptions(line, OutsideLevelOptions, request);

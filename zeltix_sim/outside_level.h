@@ -10,7 +10,7 @@ namespace tarvel::zeltix_sim {
 
 // Reads "N|LINE LEVEL" for a line of kind and sets it on the board --board names (board 0
 // without it). Throws UsageError before the state file is opened.
-int setOutsideLevel(const CommandLine& line, const SimCommand& command, Line::Kind kind,
+int setOutsideLevel(const CommandLine& line, const CommandEntry& command, Line::Kind kind,
                     const SimEnvironment& environment);
 
 // The options of input and lvttl.

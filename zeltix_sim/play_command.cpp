@@ -37,7 +37,7 @@ double speedArgument(std::string_view text) {
     return speed;
 }
 
-constexpr Option<PlayRequest> PlayOptionsTaken[] = {
+constexpr Option<PlayRequest> PlayCommandOptions[] = {
     boardOption<PlayRequest>(),
     {{"--speed", OptionTakes::Number},
      [](PlayRequest& request, std::string_view text) {
@@ -106,7 +106,7 @@ int play(const PlayRequest& request, std::ostream& err, DeadlineClock& clock) {
 
 int runPlay(const CommandLine& line, const SimEnvironment& environment) {
     PlayRequest request;
-    takeOptions(line, PlayOptionsTaken, request);
+    takeOptions(line, PlayCommandOptions, request);
     request.file = commandArguments(line, PlayCommand, 1).front();
     if (!recording::isRecordingName(request.file)) {
         throw UsageError("play takes a recording, a .vcd or .csv file, not " +
@@ -117,7 +117,7 @@ int runPlay(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand PlayCommand{
-    {"play", {}, false, &optionIn<PlayOptionsTaken>}, " [--speed X] [--loop] FILE", &runPlay};
+const CommandEntry PlayCommand{
+    {"play", {}, false, &optionIn<PlayCommandOptions>}, " [--speed X] [--loop] FILE", &runPlay};
 
 } // namespace tarvel::zeltix_sim

@@ -13,7 +13,7 @@ int runReset(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand ResetCommand{
+const CommandEntry ResetCommand{
     {"reset", {}, false, &noOption, "reset is for every board at once"}, "", &runReset};
 
 } // namespace tarvel::zeltix_sim

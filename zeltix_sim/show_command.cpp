@@ -16,11 +16,11 @@ struct ShowRequest {
     std::optional<std::uint32_t> board;
 };
 
-constexpr Option<ShowRequest> ShowOptions[] = {boardOption<ShowRequest>()};
+constexpr Option<ShowRequest> ShowCommandOptions[] = {boardOption<ShowRequest>()};
 
 int runShow(const CommandLine& line, const SimEnvironment& environment) {
     ShowRequest request;
-    takeOptions(line, ShowOptions, request);
+    takeOptions(line, ShowCommandOptions, request);
     commandArguments(line, ShowCommand, 0);
 
     const auto path = stand_in::defaultStatePath();
@@ -72,6 +72,6 @@ std::string describeState(const stand_in::BoardState& state, std::uint32_t board
     return text.str();
 }
 
-const SimCommand ShowCommand{{"show", {}, false, &optionIn<ShowOptions>}, "", &runShow};
+const CommandEntry ShowCommand{{"show", {}, false, &optionIn<ShowCommandOptions>}, "", &runShow};
 
 } // namespace tarvel::zeltix_sim

@@ -5,7 +5,7 @@ namespace tarvel::zeltix_sim {
 namespace {
 
 // In the order the messages name them: "--board is for show, inputs, input, lvttl and play".
-const SimCommand* const Commands[] = {
+const CommandEntry* const Commands[] = {
     &ShowCommand,  &HelpCommand,  &VersionCommand, &BoardsCommand, &InputsCommand,
     &InputCommand, &LvttlCommand, &PlayCommand,    &ResetCommand,
 };

@@ -20,7 +20,7 @@ struct SimEnvironment {
     DeadlineClock& clock;
 };
 
-struct SimCommand {
+struct CommandEntry {
     CommandWord word;
     std::string_view arguments; // as the usage names them: " N|LINE LEVEL"
     // Throws UsageError before the state file is opened, and anything else once the state
@@ -28,20 +28,20 @@ struct SimCommand {
     int (*run)(const CommandLine& line, const SimEnvironment& environment);
 };
 
-using ReadSimCommand = ReadCommandOf<SimCommand>;
+using ReadSimCommand = ReadCommandOf<CommandEntry>;
 
 // args excludes the program's name; show without a command. Throws UsageError for a line no
 // command takes.
 ReadSimCommand readSimCommandLine(const std::vector<std::string>& args);
 
-extern const SimCommand ShowCommand;
-extern const SimCommand HelpCommand;
-extern const SimCommand VersionCommand;
-extern const SimCommand BoardsCommand;
-extern const SimCommand InputsCommand;
-extern const SimCommand InputCommand;
-extern const SimCommand LvttlCommand;
-extern const SimCommand PlayCommand;
-extern const SimCommand ResetCommand;
+extern const CommandEntry ShowCommand;
+extern const CommandEntry HelpCommand;
+extern const CommandEntry VersionCommand;
+extern const CommandEntry BoardsCommand;
+extern const CommandEntry InputsCommand;
+extern const CommandEntry InputCommand;
+extern const CommandEntry LvttlCommand;
+extern const CommandEntry PlayCommand;
+extern const CommandEntry ResetCommand;
 
 } // namespace tarvel::zeltix_sim

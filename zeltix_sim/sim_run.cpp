@@ -11,7 +11,7 @@ int finished(const SimEnvironment& environment, int status) {
     return finishOutput(environment.out, environment.err, SimTool, status);
 }
 
-std::vector<std::string> commandArguments(const CommandLine& line, const SimCommand& command,
+std::vector<std::string> commandArguments(const CommandLine& line, const CommandEntry& command,
                                           std::size_t count) {
     std::vector<std::string> words = joinSplitLineNames(line.operands);
     if (words.size() != count) {

@@ -21,7 +21,7 @@ int finished(const SimEnvironment& environment, int status);
 
 // The command's operands, a line's name typed in two words joined into one. Throws UsageError,
 // "usage: zeltix-sim [--board N] input N|LINE LEVEL", unless there are count of them.
-std::vector<std::string> commandArguments(const CommandLine& line, const SimCommand& command,
+std::vector<std::string> commandArguments(const CommandLine& line, const CommandEntry& command,
                                           std::size_t count);
 
 // A number argument within 0..max. Throws UsageError naming it as what.

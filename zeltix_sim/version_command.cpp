@@ -15,6 +15,6 @@ int runVersion(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const SimCommand VersionCommand{{"--version", {}, false, &noOption}, "", &runVersion};
+const CommandEntry VersionCommand{{"--version", {}, false, &noOption}, "", &runVersion};
 
 } // namespace tarvel::zeltix_sim

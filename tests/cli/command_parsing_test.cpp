@@ -61,7 +61,7 @@ WaitRequest parseAs(const WaitRequest&, const CommandLine& line) {
 struct ParseCase {
     const char* name;
     std::vector<std::string> args;
-    const IoCommand* command;
+    const CommandEntry* command;
     Request expected;
 };
 
