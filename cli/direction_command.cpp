@@ -1,6 +1,7 @@
 #include "direction_command.h"
 
 #include "board_lines.h"
+#include "board_option.h"
 #include "command_arguments.h"
 #include "command_line.h"
 #include "command_run.h"

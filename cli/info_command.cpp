@@ -1,6 +1,7 @@
 #include "info_command.h"
 
 #include "board_lines.h"
+#include "board_option.h"
 #include "command_arguments.h"
 #include "command_run.h"
 #include "io_commands.h"

@@ -1,6 +1,7 @@
 // tarvel-io lines [LINE...]: one entry a line, its name and pins, its group, its level and its
 // direction where the driver can tell it.
 #include "board_lines.h"
+#include "board_option.h"
 #include "command_arguments.h"
 #include "command_run.h"
 #include "io_commands.h"

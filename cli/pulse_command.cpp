@@ -1,5 +1,6 @@
 // tarvel-io pulse LINE: an LVTTL line driven away from its level for --width, --count times
 // every --period, and left at the level found.
+#include "board_option.h"
 #include "command_arguments.h"
 #include "command_run.h"
 #include "io_commands.h"

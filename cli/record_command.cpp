@@ -1,5 +1,6 @@
 // tarvel-io record FILE [LINE...]: each change of the lines written to a recording, a VCD file
 // or CSV, whole however it ends.
+#include "board_option.h"
 #include "command_arguments.h"
 #include "command_run.h"
 #include "io_commands.h"

@@ -1,5 +1,6 @@
 #include "wait_command.h"
 
+#include "board_option.h"
 #include "command_arguments.h"
 #include "command_run.h"
 #include "io_commands.h"

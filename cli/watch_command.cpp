@@ -1,5 +1,6 @@
 #include "watch_command.h"
 
+#include "board_option.h"
 #include "change_template.h"
 #include "command_arguments.h"
 #include "command_run.h"

@@ -1,7 +1,8 @@
 // How both command-line tools read their command line, so that a script meets one judgement of
 // it in either: options anywhere, as "--name VALUE" or "--name=VALUE"; each option at most once;
 // "--" ends the options, and what follows are operands even where they start with a dash; "-"
-// alone is an operand, never an option. An option is declared once, with what it takes and
+// alone and a negative number ("-1") are operands, never options, which a command judges as
+// what they are. An option is declared once, with what it takes and
 // where its value goes; the commands that take it are the commands whose options hold it, so
 // that the message refusing it elsewhere names them.
 #pragma once
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -45,7 +45,7 @@ template <class Fields> struct Option {
 };
 
 // The shape of the option of options named name, if there is one: for the command's word in a
-// tool's table (optionIn<WatchOptions>).
+// tool's table (optionIn<WatchCommandOptions>).
 template <const auto& options> const OptionShape* optionIn(std::string_view name) {
     const auto* found = std::find_if(std::begin(options), std::end(options),
                                      [&](const auto& option) { return option.shape.name == name; });
@@ -127,20 +127,6 @@ void takeOptions(const CommandLine& line, const Option<Fields> (&options)[N], Fi
             }
         }
     }
-}
-
-// The board a command is for, as both tools take it: "--board N", decimal or 0x hexadecimal, 0
-// to 4294967295. Board 0 where it is not given, which a command may tell from a board given.
-inline constexpr OptionShape BoardOptionShape{"--board", OptionTakes::Number};
-
-// Throws UsageError: "--board must be a number, decimal or 0x hexadecimal, not "x"", "--board
-// must be between 0 and 4294967295, not -1".
-std::uint32_t boardNumber(std::string_view text);
-
-template <class Fields> constexpr Option<Fields> boardOption() {
-    return {BoardOptionShape, [](Fields& fields, std::string_view text) {
-                fields.board = boardNumber(text);
-            }};
 }
 
 } // namespace tarvel

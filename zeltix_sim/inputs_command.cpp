@@ -1,4 +1,5 @@
 // zeltix-sim inputs V: the levels of the sixteen isolated inputs as one 16-bit word.
+#include "board_option.h"
 #include "sim_run.h"
 
 #include <optional>

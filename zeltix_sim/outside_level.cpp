@@ -1,5 +1,6 @@
 #include "outside_level.h"
 
+#include "board_option.h"
 #include "registers.h"
 #include "sim_run.h"
 

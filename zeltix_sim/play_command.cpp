@@ -1,5 +1,6 @@
 // zeltix-sim play [--speed X] [--loop] FILE: a recording read whole, then played on the
 // simulated board's inputs in real time.
+#include "board_option.h"
 #include "command_line.h"
 #include "player.h"
 #include "recording.h"

@@ -1,5 +1,6 @@
 #include "show_command.h"
 
+#include "board_option.h"
 #include "registers.h"
 #include "sim_run.h"
 #include "state_file.h"

@@ -1,5 +1,6 @@
 #include "sim_run.h"
 
+#include "board_option.h"
 #include "command_line.h"
 #include "line_grammar.h"
 
