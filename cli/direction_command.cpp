@@ -58,7 +58,8 @@ DirectionRequest parseDirection(const CommandLine& line) {
     return request;
 }
 
-const CommandEntry DirectionCommand{{"direction", {}, false, &optionIn<DirectionCommandOptions>},
-                                    &runDirection};
+const CommandEntry DirectionCommand{
+    .word = {.name = "direction", .option = &optionIn<DirectionCommandOptions>},
+    .run = &runDirection};
 
 } // namespace tarvel::io

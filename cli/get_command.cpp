@@ -34,6 +34,7 @@ GetRequest parseGet(const CommandLine& line) {
     return request;
 }
 
-const CommandEntry GetCommand{{"get", {}, false, &optionIn<GetCommandOptions>}, &runGet};
+const CommandEntry GetCommand{.word = {.name = "get", .option = &optionIn<GetCommandOptions>},
+                              .run = &runGet};
 
 } // namespace tarvel::io

@@ -17,6 +17,7 @@ int runHelp(const CommandLine& /*line*/, const ToolEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry HelpCommand{{"--help", {"-h"}, true, &noOption}, &runHelp};
+const CommandEntry HelpCommand{
+    .word = {.name = "--help", .alsoCalled = {"-h"}, .answersAnywhere = true}, .run = &runHelp};
 
 } // namespace tarvel::io

@@ -40,6 +40,7 @@ InfoRequest parseInfo(const CommandLine& line) {
     return request;
 }
 
-const CommandEntry InfoCommand{{"info", {}, false, &optionIn<InfoCommandOptions>}, &runInfo};
+const CommandEntry InfoCommand{.word = {.name = "info", .option = &optionIn<InfoCommandOptions>},
+                               .run = &runInfo};
 
 } // namespace tarvel::io

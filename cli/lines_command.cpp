@@ -37,6 +37,7 @@ int runLines(const CommandLine& line, const ToolEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry LinesCommand{{"lines", {}, false, &optionIn<LinesCommandOptions>}, &runLines};
+const CommandEntry LinesCommand{.word = {.name = "lines", .option = &optionIn<LinesCommandOptions>},
+                                .run = &runLines};
 
 } // namespace tarvel::io

@@ -77,6 +77,7 @@ int runPulse(const CommandLine& line, const ToolEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry PulseCommand{{"pulse", {}, false, &optionIn<PulseCommandOptions>}, &runPulse};
+const CommandEntry PulseCommand{.word = {.name = "pulse", .option = &optionIn<PulseCommandOptions>},
+                                .run = &runPulse};
 
 } // namespace tarvel::io

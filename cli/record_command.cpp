@@ -65,7 +65,7 @@ int runRecord(const CommandLine& line, const ToolEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry RecordCommand{{"record", {}, false, &optionIn<RecordCommandOptions>},
-                                 &runRecord};
+const CommandEntry RecordCommand{
+    .word = {.name = "record", .option = &optionIn<RecordCommandOptions>}, .run = &runRecord};
 
 } // namespace tarvel::io

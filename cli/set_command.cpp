@@ -32,6 +32,7 @@ SetRequest parseSet(const CommandLine& line) {
     return request;
 }
 
-const CommandEntry SetCommand{{"set", {}, false, &optionIn<SetCommandOptions>}, &runSet};
+const CommandEntry SetCommand{.word = {.name = "set", .option = &optionIn<SetCommandOptions>},
+                              .run = &runSet};
 
 } // namespace tarvel::io

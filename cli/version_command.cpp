@@ -15,6 +15,7 @@ int runVersion(const CommandLine& /*line*/, const ToolEnvironment& environment) 
 
 } // namespace
 
-const CommandEntry VersionCommand{{"--version", {}, true, &noOption}, &runVersion};
+const CommandEntry VersionCommand{.word = {.name = "--version", .answersAnywhere = true},
+                                  .run = &runVersion};
 
 } // namespace tarvel::io

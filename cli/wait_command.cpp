@@ -67,6 +67,7 @@ WaitRequest parseWait(const CommandLine& line) {
     return request;
 }
 
-const CommandEntry WaitCommand{{"wait", {}, false, &optionIn<WaitCommandOptions>}, &runWait};
+const CommandEntry WaitCommand{.word = {.name = "wait", .option = &optionIn<WaitCommandOptions>},
+                               .run = &runWait};
 
 } // namespace tarvel::io

@@ -97,6 +97,7 @@ WatchRequest parseWatch(const CommandLine& line) {
     return request;
 }
 
-const CommandEntry WatchCommand{{"watch", {}, false, &optionIn<WatchCommandOptions>}, &runWatch};
+const CommandEntry WatchCommand{.word = {.name = "watch", .option = &optionIn<WatchCommandOptions>},
+                                .run = &runWatch};
 
 } // namespace tarvel::io

@@ -65,7 +65,7 @@ struct CommandWord {
     // Answered wherever it stands, whatever else the line holds: "--help" of tarvel-io.
     bool answersAnywhere = false;
     // The option of this command named so, if it takes one.
-    const OptionShape* (*option)(std::string_view name) = nullptr;
+    const OptionShape* (*option)(std::string_view name) = &noOption;
     // Why it takes no --board, if that needs saying: "boards is for every board at once".
     std::string_view whyNoBoard = {};
 };

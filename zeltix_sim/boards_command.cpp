@@ -16,6 +16,8 @@ int runBoards(const CommandLine& line, const SimEnvironment& environment) {
 } // namespace
 
 const CommandEntry BoardsCommand{
-    {"boards", {}, false, &noOption, "boards is for every board at once"}, " N", &runBoards};
+    .word = {.name = "boards", .whyNoBoard = "boards is for every board at once"},
+    .arguments = " N",
+    .run = &runBoards};
 
 } // namespace tarvel::zeltix_sim

@@ -16,6 +16,7 @@ int runHelp(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry HelpCommand{{"--help", {"-h", "help"}, false, &noOption}, "", &runHelp};
+const CommandEntry HelpCommand{.word = {.name = "--help", .alsoCalled = {"-h", "help"}},
+                               .run = &runHelp};
 
 } // namespace tarvel::zeltix_sim

@@ -11,7 +11,8 @@ int runInput(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry InputCommand{
-    {"input", {}, false, &outsideLevelOption}, " N|LINE LEVEL", &runInput};
+const CommandEntry InputCommand{.word = {.name = "input", .option = &outsideLevelOption},
+                                .arguments = " N|LINE LEVEL",
+                                .run = &runInput};
 
 } // namespace tarvel::zeltix_sim

@@ -30,6 +30,8 @@ int runInputs(const CommandLine& line, const SimEnvironment& environment) {
 } // namespace
 
 const CommandEntry InputsCommand{
-    {"inputs", {}, false, &optionIn<InputsCommandOptions>}, " V", &runInputs};
+    .word = {.name = "inputs", .option = &optionIn<InputsCommandOptions>},
+    .arguments = " V",
+    .run = &runInputs};
 
 } // namespace tarvel::zeltix_sim

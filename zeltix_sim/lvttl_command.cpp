@@ -12,7 +12,8 @@ int runLvttl(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry LvttlCommand{
-    {"lvttl", {}, false, &outsideLevelOption}, " N|LINE LEVEL", &runLvttl};
+const CommandEntry LvttlCommand{.word = {.name = "lvttl", .option = &outsideLevelOption},
+                                .arguments = " N|LINE LEVEL",
+                                .run = &runLvttl};
 
 } // namespace tarvel::zeltix_sim

@@ -118,7 +118,8 @@ int runPlay(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry PlayCommand{
-    {"play", {}, false, &optionIn<PlayCommandOptions>}, " [--speed X] [--loop] FILE", &runPlay};
+const CommandEntry PlayCommand{.word = {.name = "play", .option = &optionIn<PlayCommandOptions>},
+                               .arguments = " [--speed X] [--loop] FILE",
+                               .run = &runPlay};
 
 } // namespace tarvel::zeltix_sim

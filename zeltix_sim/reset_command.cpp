@@ -14,6 +14,6 @@ int runReset(const CommandLine& line, const SimEnvironment& environment) {
 } // namespace
 
 const CommandEntry ResetCommand{
-    {"reset", {}, false, &noOption, "reset is for every board at once"}, "", &runReset};
+    .word = {.name = "reset", .whyNoBoard = "reset is for every board at once"}, .run = &runReset};
 
 } // namespace tarvel::zeltix_sim

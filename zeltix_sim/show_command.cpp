@@ -73,6 +73,7 @@ std::string describeState(const stand_in::BoardState& state, std::uint32_t board
     return text.str();
 }
 
-const CommandEntry ShowCommand{{"show", {}, false, &optionIn<ShowCommandOptions>}, "", &runShow};
+const CommandEntry ShowCommand{.word = {.name = "show", .option = &optionIn<ShowCommandOptions>},
+                               .run = &runShow};
 
 } // namespace tarvel::zeltix_sim

@@ -15,6 +15,6 @@ int runVersion(const CommandLine& line, const SimEnvironment& environment) {
 
 } // namespace
 
-const CommandEntry VersionCommand{{"--version", {}, false, &noOption}, "", &runVersion};
+const CommandEntry VersionCommand{.word = {.name = "--version"}, .run = &runVersion};
 
 } // namespace tarvel::zeltix_sim
