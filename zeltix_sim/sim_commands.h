@@ -22,7 +22,7 @@ struct SimEnvironment {
 
 struct CommandEntry {
     CommandWord word;
-    std::string_view arguments; // as the usage names them: " N|LINE LEVEL"
+    std::string_view arguments = {}; // as the usage names them: " N|LINE LEVEL"
     // Throws UsageError before the state file is opened, and anything else once the state
     // cannot be used.
     int (*run)(const CommandLine& line, const SimEnvironment& environment);
