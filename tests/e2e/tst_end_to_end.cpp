@@ -58,7 +58,7 @@ QStringList commandOf(const char* variable, const char* built) {
     return named.isEmpty() ? QStringList{QString::fromUtf8(built)} : QProcess::splitCommand(named);
 }
 const QStringList PanelCommand = commandOf("E2E_PANEL_COMMAND", TARVEL_PANEL);
-const QStringList CommandEntry = commandOf("E2E_SIM_COMMAND", ZELTIX_SIM);
+const QStringList SimCommand = commandOf("E2E_SIM_COMMAND", ZELTIX_SIM);
 const QStringList Xdotool{XDOTOOL};
 
 void start(QProcess& process, const QStringList& command) {
@@ -184,10 +184,10 @@ private:
         QCOMPARE(driverCalls().mid(calledWhileOpen.size()), QString());
     }
 
-    bool sim(const QStringList& args) { return run(CommandEntry, args, env_).has_value(); }
+    bool sim(const QStringList& args) { return run(SimCommand, args, env_).has_value(); }
     // A Windows tool ends its lines with CR LF.
     QString boardState() {
-        return run(CommandEntry, {"show"}, env_).value_or(QString()).replace("\r\n", "\n");
+        return run(SimCommand, {"show"}, env_).value_or(QString()).replace("\r\n", "\n");
     }
 
     void click(QPoint at) {
