@@ -17,32 +17,32 @@ std::uint32_t checkBoard(const Driver& driver, std::uint32_t board) {
     return count;
 }
 
-PanelState readLineRegisters(const Driver& driver, std::uint32_t board,
-                             const std::vector<Line>& lines) {
+LineRegisters readLineRegisters(const Driver& driver, std::uint32_t board,
+                                const std::vector<Line>& lines) {
     const auto holds = [&](Line::Kind kind) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const Line& line) { return line.kind == kind; });
     };
-    PanelState registers;
+    LineRegisters registers;
     if (holds(Line::Kind::IsoInput)) {
-        registers.IsoInputs = static_cast<std::uint16_t>(driver.relInPort(board, IsoInputReg));
+        registers.isoInputs = static_cast<std::uint16_t>(driver.relInPort(board, IsoInputReg));
     }
     if (holds(Line::Kind::Lvttl)) {
-        registers.LvttlBits = static_cast<std::uint8_t>(driver.relInPortB(board, LvttlDataReg));
+        registers.lvttlBits = static_cast<std::uint8_t>(driver.relInPortB(board, LvttlDataReg));
     }
     return registers;
 }
 
-bool lineValue(const PanelState& registers, const Line& line) {
+bool lineValue(const LineRegisters& registers, const Line& line) {
     return line.kind == Line::Kind::IsoInput
-               ? lampLit(registers.IsoInputs, line.number)
-               : lampLit(registers.LvttlBits,
+               ? lampLit(registers.isoInputs, line.number)
+               : lampLit(registers.lvttlBits,
                          LvttlLineBit.at(static_cast<std::size_t>(line.number)));
 }
 
 std::vector<bool> readLineValues(const Driver& driver, std::uint32_t board,
                                  const std::vector<Line>& lines) {
-    const PanelState registers = readLineRegisters(driver, board, lines);
+    const LineRegisters registers = readLineRegisters(driver, board, lines);
     std::vector<bool> values(lines.size());
     std::transform(lines.begin(), lines.end(), values.begin(),
                    [&](const Line& line) { return lineValue(registers, line); });

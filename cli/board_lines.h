@@ -3,13 +3,26 @@
 #pragma once
 
 #include "driver.h"
-#include "io_command.h"
-#include "panel_state.h"
+#include "line_names.h"
+#include "lvttl_commands.h"
+#include "registers.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace tarvel::io {
+
+struct LineSetting {
+    Line line;
+    LineLevel level = LineLevel::Low;
+    friend bool operator==(const LineSetting&, const LineSetting&) = default;
+};
+
+// The two line registers as one read of them left them: a register that was not read is 0.
+struct LineRegisters {
+    std::uint16_t isoInputs = 0;
+    std::uint8_t lvttlBits = 0;
+};
 
 // Counts the boards and gives the count, once board is known to be one of them. Throws
 // RunFailure, in the tools' shared words, when the driver sees fewer than board + 1, none
@@ -18,10 +31,10 @@ std::uint32_t checkBoard(const Driver& driver, std::uint32_t board);
 
 // Reads each register that holds one of lines once, the isolated inputs first as the panel
 // does; a register that holds none of them is not read, and stays 0 in the result.
-PanelState readLineRegisters(const Driver& driver, std::uint32_t board,
-                             const std::vector<Line>& lines);
+LineRegisters readLineRegisters(const Driver& driver, std::uint32_t board,
+                                const std::vector<Line>& lines);
 
-bool lineValue(const PanelState& registers, const Line& line);
+bool lineValue(const LineRegisters& registers, const Line& line);
 
 // The values of lines, in their order, from one readLineRegisters.
 std::vector<bool> readLineValues(const Driver& driver, std::uint32_t board,

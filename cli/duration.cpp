@@ -90,7 +90,7 @@ Duration parseDuration(std::string_view text, const DurationRule& rule) {
     });
     std::uint64_t micros = 0;
     if (unit == std::end(Units)) {
-        // A bare number, as the option has always taken it.
+        // A bare number, in the unit of the option.
         std::string error;
         const auto max = static_cast<std::uint64_t>(rule.max / rule.bareUnit);
         const std::optional<std::uint64_t> count = numberArgument(text, max, rule.option, error);

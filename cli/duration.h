@@ -1,5 +1,5 @@
 // Durations on the command line: a number with a unit, "500us", "10ms", "1.5s", "2m", or a bare
-// number in the unit that option has always taken.
+// number in the unit of that option.
 #pragma once
 
 #include <chrono>

@@ -37,7 +37,7 @@ std::string lineCaption(const Line& line) {
 std::vector<LineEntry> listLines(const Driver& driver, std::uint32_t board,
                                  const std::vector<Line>& lines,
                                  const LvttlDirectionQuery& direction) {
-    const PanelState registers = readLineRegisters(driver, board, lines);
+    const LineRegisters registers = readLineRegisters(driver, board, lines);
     const bool anyLvttl = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
         return line.kind == Line::Kind::Lvttl;
     });

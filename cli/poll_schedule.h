@@ -22,6 +22,15 @@ struct PollSummary {
     friend bool operator==(const PollSummary&, const PollSummary&) = default;
 };
 
+inline constexpr Duration DefaultPollInterval{10'000};
+
+// How often watch, wait and record poll, and for how long, if not until stopped.
+struct PollTimes {
+    Duration interval = DefaultPollInterval;
+    std::optional<Duration> duration; // --for
+    friend bool operator==(const PollTimes&, const PollTimes&) = default;
+};
+
 class PollSchedule {
 public:
     using Time = std::chrono::steady_clock::time_point;
@@ -36,8 +45,6 @@ public:
     bool next();
 
     Time start() const { return start_; }
-    // When the latest poll started.
-    Time polledAt() const { return polledAt_; }
     std::chrono::nanoseconds elapsed() const { return polledAt_ - start_; }
     // Why next() gave false: told to stop, rather than the length passed.
     bool stopped() const { return stopped_; }

@@ -5,7 +5,8 @@
 
 #include "board_write_lock.h"
 #include "driver.h"
-#include "io_command.h"
+#include "duration.h"
+#include "line_names.h"
 #include "read_back.h"
 #include "watch_clock.h"
 
@@ -15,6 +16,13 @@
 #include <optional>
 
 namespace tarvel::io {
+
+struct PulseOptions {
+    Duration width{};
+    std::uint64_t count = 1;
+    std::optional<Duration> period; // twice the width when not given
+    friend bool operator==(const PulseOptions&, const PulseOptions&) = default;
+};
 
 struct PulseOutcome {
     bool foundHigh = false;

@@ -39,7 +39,7 @@ std::string directionCommand(std::uint32_t board, const std::array<bool, LvttlGr
 void checkLinesRead(const Driver& driver, std::uint32_t board,
                     const std::vector<LineSetting>& settings,
                     const LvttlDirectionQuery& directionQuery, const std::function<void()>& undo) {
-    const PanelState registers = readLineRegisters(driver, board, linesOf(settings));
+    const LineRegisters registers = readLineRegisters(driver, board, linesOf(settings));
     std::string wrong;
     std::array<bool, LvttlGroupCount> toOutput{};
     for (const LineSetting& setting : settings) {

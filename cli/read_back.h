@@ -3,8 +3,8 @@
 // command that makes the group an output.
 #pragma once
 
+#include "board_lines.h"
 #include "driver.h"
-#include "io_command.h"
 
 #include <cstdint>
 #include <functional>

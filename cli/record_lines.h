@@ -3,7 +3,7 @@
 #pragma once
 
 #include "driver.h"
-#include "io_command.h"
+#include "line_names.h"
 #include "poll_schedule.h"
 #include "recording_format.h"
 #include "watch_clock.h"

@@ -40,11 +40,9 @@ struct ToolEnvironment {
     };
 };
 
-// wait's status when its conditions did not hold by the timeout, or Ctrl-C stopped it first.
-inline constexpr int ExitNotMet = 3;
-
 // args excludes the program's name. Returns the exit status: 0 done, 1 failed at run time,
-// 2 a usage error, with nothing written to the board, ExitNotMet for a wait not met.
+// 2 a usage error, with nothing written to the board, or the command's own (wait's ExitNotMet,
+// wait_command.h).
 int runTool(const std::vector<std::string>& args, const ToolEnvironment& environment);
 
 } // namespace tarvel::io

@@ -82,6 +82,9 @@ more than an interval after are not made up, but count as late polls. At the end
 watch and wait say on standard error how many polls ran late, if any; record always
 says.
 
+Options may stand before or after the command, each at most once; after --, every
+word is the command or an argument, even one that begins with a dash.
+
 Numbers are decimal, or hexadecimal with 0x. A TIME is a number with a unit, us, ms,
 s or m, such as 500us, 10ms, 1.5s or 2m; a bare number counts milliseconds for
 --interval, --width and --period, and seconds for --for and --timeout.

@@ -2,8 +2,8 @@
 // poll, or until the timeout.
 #pragma once
 
+#include "board_lines.h"
 #include "driver.h"
-#include "io_command.h"
 #include "poll_schedule.h"
 #include "watch_clock.h"
 

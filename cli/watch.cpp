@@ -42,7 +42,7 @@ WatchSummary watchLines(const Driver& driver, std::uint32_t board, const std::ve
     std::optional<std::uint64_t> changesLeft = options.changes;
     std::vector<bool> values;
     while (wanted() && schedule.next()) {
-        const PanelState registers = readLineRegisters(driver, board, lines);
+        const LineRegisters registers = readLineRegisters(driver, board, lines);
         const bool first = values.empty();
         std::vector<LineChange> changes;
         std::optional<std::chrono::system_clock::time_point> wallTime;

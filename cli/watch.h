@@ -3,17 +3,31 @@
 #pragma once
 
 #include "driver.h"
-#include "io_command.h"
+#include "line_names.h"
 #include "poll_schedule.h"
 #include "watch_clock.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvel::io {
+
+// Which changes watch reports.
+enum class EdgeFilter { Both, Rising, Falling };
+
+struct WatchOptions : PollTimes {
+    // --changes; with --for, whichever comes first ends it
+    std::optional<std::uint64_t> changes;
+    EdgeFilter edges = EdgeFilter::Both;
+    bool initial = true;               // each line's first value reported
+    std::optional<std::string> format; // --format, checked
+    friend bool operator==(const WatchOptions&, const WatchOptions&) = default;
+};
 
 // How a line came to its value: its first value, or a change up or down.
 enum class Edge { Initial, Rising, Falling };

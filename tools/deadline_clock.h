@@ -27,7 +27,8 @@ public:
 // The system's steady clock. begin() takes over Ctrl-C (SIGINT and SIGTERM; on Windows the
 // console's Ctrl-C and Ctrl-Break) once: a second one ends the program as it would have. On
 // Windows it also asks for the system timer's finest resolution, without which a sleep lasts a
-// timer tick of about 16 ms. Waits sleep in slices, so Ctrl-C ends a long one within a slice.
+// whole tick of the default timer. Waits sleep in slices, so Ctrl-C ends a long one within a
+// slice.
 class SystemDeadlineClock final : public DeadlineClock {
 public:
     void begin() override;

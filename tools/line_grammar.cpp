@@ -101,8 +101,9 @@ bool hasLineForm(std::string_view text) {
 std::optional<Line> lineArgument(std::string_view text, std::string& error) {
     const std::optional<LineForm> form = lineForm(text);
     if (!form) {
-        error = "unknown line " + quotedText(text) + ": the lines are " + range(Families[1]) +
-                " and " + range(Families[0]);
+        error = "unknown line " + quotedText(text) + ": the lines are " +
+                range(familyOf(Line::Kind::IsoInput)) + " and " +
+                range(familyOf(Line::Kind::Lvttl));
         return std::nullopt;
     }
     const LineFamily& family = *form->family;

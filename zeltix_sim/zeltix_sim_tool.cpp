@@ -1,7 +1,7 @@
 // zeltix-sim: shows and steers the simulated board behind the stand-in ZELTIX library.
 #include "command_line.h"
 #include "deadline_clock.h"
-#include "sim_cli.h"
+#include "sim_tool.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,7 @@
 // Where the state goes on Windows when ZELTIX_SIM_STATE names no file: a folder of its own in
 // the user's local application data, which the environment may name wrongly.
 #include "fake_deadline_clock.h"
-#include "sim_cli.h"
+#include "sim_tool.h"
 #include "state_file.h"
 
 #include "temp_dir.h"

@@ -1,7 +1,9 @@
 // zeltix-sim run in-process on a state file of the test's own.
 #pragma once
 
-#include "sim_cli.h"
+#include "show_command.h"
+#include "sim_tool.h"
+#include "sim_usage_text.h"
 #include "state_file.h"
 
 #include "fake_deadline_clock.h"

@@ -160,7 +160,7 @@ TEST_F(SimToolTest, OutputThatCannotBeWrittenIsAFailure) {
         EXPECT_EQ(err.str().rfind("zeltix-sim: cannot write to standard output", 0), 0u)
             << args[0] << ": " << err.str();
     }
-    // A command that has nothing to say succeeds as ever.
+    // A command that has nothing to say succeeds all the same.
     RefusingOutput refusing;
     std::ostream out(&refusing);
     std::ostringstream err;
@@ -211,13 +211,13 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"BoardGivenTwice", {"--board", "1", "--board=1", "show"}, "--board is given twice"},
     {"BoardForTheCount",
      {"--board", "1", "boards", "2"},
-     "--board is for show, inputs, input, lvttl and play; boards is for every board at once"},
+     "--board is for show, inputs, input, lvttl and play only; boards is for every board at once"},
     {"BoardForReset", {"reset", "--board", "0"}, "reset is for every board at once"},
     {"PlayWithoutAFile", {"play"}, "usage: zeltix-sim [--board N] play [--speed X] [--loop] FILE"},
     {"PlayOfAnotherKind",
      {"play", "run.txt"},
      R"(play takes a recording, a .vcd or .csv file, not "run.txt")"},
-    {"SpeedForShow", {"show", "--speed", "2"}, "--speed is for play"},
+    {"SpeedForShow", {"show", "--speed", "2"}, "--speed is for play only"},
     {"LoopForInput", {"--loop", "input", "1", "on"}, "--loop is for play"},
     {"LoopWithAValue", {"play", "--loop=2", "run.vcd"}, "--loop takes no value"},
     {"SpeedZero",
@@ -227,6 +227,9 @@ const BadArgumentsCase BadArgumentsCases[] = {
     {"SpeedPastTheFastest", {"play", "--speed=1001", "run.vcd"}, R"(not "1001")"},
     {"SpeedWithoutANumber", {"play", "run.vcd", "--speed"}, "--speed needs a number"},
     {"SpeedTwice", {"play", "--speed", "2", "--speed=3", "run.vcd"}, "--speed is given twice"},
+    {"LoopTwice", {"play", "--loop", "run.vcd", "--loop"}, "--loop is given twice"},
+    {"UnknownOption", {"show", "--all"}, R"(unknown option "--all")"},
+    {"HelpWithAWord", {"-h", "show"}, "usage: zeltix-sim --help"},
     {"InputAsLvttlLine",
      {"lvttl", "IN 2", "on"},
      R"(IN 2 is an isolated input, which "zeltix-sim input 2 on|off" sets)"},
@@ -336,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, SimToolUncountedBoardTest,
                          ::testing::ValuesIn(UncountedBoardCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Without --board, board 0, counted or not, as before boards had lines of their own.
+// Without --board, board 0, counted or not.
 TEST_F(SimToolTest, WithoutBoardOptionBoard0IsSetEvenWhenNoneIsCounted) {
     ASSERT_EQ(run({"boards", "0"}).status, 0);
     EXPECT_EQ(run({"input", "3", "on"}).status, 0);
@@ -366,7 +369,7 @@ const BadFileCase BadFileCases[] = {
     {"UnknownLineBitsOfTheLastBoard", validState().replace(stand_in::StateFileSize - 3, 1, "\x01"),
      "the line registers of board 15 hold unknown bits"},
     {"TooManyBoards", validState().replace(16, 1, "\x11"), "it counts more than 16 boards"},
-    // As the tools before every board had lines of its own wrote it, with IN 0 high.
+    // A state file of an earlier layout (oldLayoutState), with IN 0 high.
     {"OlderLayout", oldLayoutState(),
      "it is a state file of layout 1, which older versions of zeltix-sim wrote; this version "
      "reads layout 2 alone"},

@@ -1,6 +1,7 @@
 // wait on the fake board and a clock of the test's own: met at once, met after some polls, a
 // timeout exactly at its deadline with what was last read, and the registers it reads.
 #include "io_tool_fixture.h"
+#include "wait_command.h"
 
 #include <ostream>
 
