@@ -3,6 +3,8 @@
 #pragma once
 
 #include "board_rules.h"
+#include "command_line.h"
+#include "line_grammar.h"
 #include "sim_commands.h"
 #include "state_file.h"
 
