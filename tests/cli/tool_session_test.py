@@ -148,6 +148,16 @@ class Session(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "no read of " + wanted)
             time.sleep(0.005)
 
+    def expect_first_values(self, lines, expected):
+        # A watch's first values carry the time of its first poll, which is due at the start but
+        # which a busy machine may hold back a few milliseconds: one time for all of them, then
+        # the values as expected.
+        times = [line.split(" ", 1)[0] for line in lines]
+        self.assertEqual(len(set(times)), 1, lines)
+        self.assertRegex(times[0], r"^\d+\.\d{3}$")
+        self.assertLess(float(times[0]), WAIT)
+        self.assertEqual([line.split(" ", 1)[1] for line in lines], expected)
+
     def expect_late_summary_at_most(self, err):
         # A busy machine may hold a poll back; that is reported, and nothing else is.
         for line in err.splitlines():
@@ -256,8 +266,8 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_reports_each_change_once_in_order(self):
         watch = self.io.start("watch", "IN3", "LVTTL 1", "--interval", "5", "--changes", "3")
-        self.assertEqual([watch.line(), watch.line()],
-                         ["0.000 IN 3: 0 initial", "0.000 LVTTL 1: 0 initial"])
+        self.expect_first_values([watch.line(), watch.line()],
+                                 ["IN 3: 0 initial", "LVTTL 1: 0 initial"])
         seen = []
         # Each change waits for the one before to be reported, so none falls within a poll.
         for command, expected in [(("input", "3", "on"), "IN 3: 1 rising"),
@@ -303,12 +313,13 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_ends_after_its_time(self):
         status, out, err = self.io.run("watch", "LVTTL 2", "--for", "1", "--interval", "50")
-        self.assertEqual((status, out), (0, "0.000 LVTTL 2: 0 initial\n"), err)
+        self.assertEqual(status, 0, err)
+        self.expect_first_values(out.splitlines(), ["LVTTL 2: 0 initial"])
         self.expect_late_summary_at_most(err)
 
     def test_watch_ends_cleanly_on_ctrl_c(self):
         watch = self.io.start("watch", "IN 7")
-        self.assertEqual(watch.line(), "0.000 IN 7: 0 initial")
+        self.expect_first_values([watch.line()], ["IN 7: 0 initial"])
         watch.process.send_signal(signal.SIGINT)
         status, more, err = watch.finish()
         self.assertEqual((status, more), (0, []), err)
@@ -336,9 +347,8 @@ class OnTheSimulatedBoard(Session):
             raise AssertionError("watch went on after its reader had gone") from None
         err = text_of(pipe.stderr.read().decode())
         pipe.stderr.close()
-        self.assertEqual(text_of(head.stdout.decode()).splitlines(),
-                         ["0.000 IN 0: 0 initial", "0.000 IN 1: 0 initial",
-                          "0.000 IN 2: 0 initial"])
+        self.expect_first_values(text_of(head.stdout.decode()).splitlines(),
+                                 ["IN 0: 0 initial", "IN 1: 0 initial", "IN 2: 0 initial"])
         self.assertEqual(status, 0, err)
         self.expect_late_summary_at_most(err)
 
@@ -689,8 +699,8 @@ class OnAnotherLibrary(Session):
         status, out, err = self.io.run("watch", "--for", "1", "--interval", "100")
         self.assertEqual(status, 0, err)
         self.expect_late_summary_at_most(err)
-        self.assertEqual(out.splitlines(), [f"0.000 {line}: {value} initial"
-                                            for line, value in values.items()])
+        self.expect_first_values(out.splitlines(), [f"{line}: {value} initial"
+                                                    for line, value in values.items()])
 
 
 def main():
