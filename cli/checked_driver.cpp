@@ -14,11 +14,10 @@ const CheckedDriver& checkedDriver(void* context) {
 
 } // namespace
 
-template <typename Answer> Answer CheckedDriver::checked(Answer answer) const {
+void CheckedDriver::check() const {
     if (const std::optional<std::string> why = trouble_()) {
         throw RunFailure(*why);
     }
-    return answer;
 }
 
 CheckedDriver::CheckedDriver(const Driver& driver, BoardTrouble trouble)
@@ -41,7 +40,7 @@ CheckedDriver::CheckedDriver(const Driver& driver, BoardTrouble trouble)
           [](void* context, std::uint32_t card, std::uint32_t offset, std::uint32_t value) {
               const CheckedDriver& self = checkedDriver(context);
               self.inner_.relOutPortB(card, offset, value);
-              self.checked(0);
+              self.check();
           },
       } {}
 

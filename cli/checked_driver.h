@@ -26,8 +26,13 @@ public:
     const Driver& driver() const { return checked_; }
 
 private:
-    // The answer of a call to the driver given, once trouble has found nothing wrong with it.
-    template <typename Answer> Answer checked(Answer answer) const;
+    // Throws RunFailure when trouble finds the last call to the driver given wanting.
+    void check() const;
+    // The answer of a call to the driver given, once check has found nothing wrong with it.
+    template <typename Answer> Answer checked(Answer answer) const {
+        check();
+        return answer;
+    }
 
     Driver inner_;
     BoardTrouble trouble_;

@@ -8,22 +8,6 @@
 
 namespace tarvel::io {
 
-std::uint64_t optionNumber(std::string_view option, std::uint64_t min, std::uint64_t max,
-                           std::string_view text) {
-    std::string error;
-    const std::optional<std::uint64_t> value = numberArgument(text, max, option, error);
-    if (value && *value >= min) {
-        return *value;
-    }
-    // The shared rules count from 0; a number out of this option's range is told in the
-    // option's own range.
-    if (value || writtenAsANumber(text)) {
-        throw UsageError(std::string(option) + " must be between " + std::to_string(min) + " and " +
-                         std::to_string(max) + ", not " + std::string(text));
-    }
-    throw UsageError(error);
-}
-
 std::vector<Line> namedLines(const std::vector<std::string>& operands) {
     std::vector<Line> lines;
     for (const std::string& operand : joinSplitLineNames(operands)) {

@@ -25,11 +25,6 @@ inline constexpr DurationRule IntervalRule{"--interval", std::chrono::millisecon
 inline constexpr DurationRule ForRule{"--for", std::chrono::seconds(1),
                                       std::chrono::milliseconds(1), LongestTime};
 
-// The number text gives for option, from min to max, judged as the project's tools judge one.
-// Throws UsageError: "--changes must be between 1 and 4294967295, not 0".
-std::uint64_t optionNumber(std::string_view option, std::uint64_t min, std::uint64_t max,
-                           std::string_view text);
-
 // --json: one JSON object a line, for every command.
 template <class Fields> constexpr Option<Fields> jsonOption() {
     return {{"--json", OptionTakes::Nothing}, [](Fields& fields, std::string_view) {

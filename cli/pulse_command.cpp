@@ -36,7 +36,7 @@ constexpr Option<PulseRequest> PulseCommandOptions[] = {
      }},
     {{"--count", OptionTakes::Number},
      [](PulseRequest& request, std::string_view text) {
-         request.pulse.count = optionNumber("--count", 1, MaxUint32, text);
+         request.pulse.count = usageNumber(text, 1, MaxUint32, "--count");
      }},
 };
 

@@ -36,7 +36,7 @@ constexpr Option<WatchRequest> WatchCommandOptions[] = {
     forOption<WatchRequest, Watched>(),
     {{"--changes", OptionTakes::Number},
      [](WatchRequest& request, std::string_view text) {
-         request.watch.changes = optionNumber("--changes", 1, MaxUint32, text);
+         request.watch.changes = usageNumber(text, 1, MaxUint32, "--changes");
      }},
     {{"--edge", OptionTakes::Text},
      [](WatchRequest& request, std::string_view text) {

@@ -59,6 +59,22 @@ bool looksLikeAnOption(std::string_view arg) {
 
 } // namespace
 
+std::uint64_t usageNumber(std::string_view text, std::uint64_t min, std::uint64_t max,
+                          std::string_view what) {
+    std::string error;
+    const std::optional<std::uint64_t> value = numberArgument(text, max, what, error);
+    if (value && *value >= min) {
+        return *value;
+    }
+    // The shared rules count from 0; a number out of a range that starts higher is told in that
+    // range, in the same words.
+    if (value || writtenAsANumber(text)) {
+        throw UsageError(std::string(what) + " must be between " + std::to_string(min) + " and " +
+                         std::to_string(max) + ", not " + std::string(text));
+    }
+    throw UsageError(error);
+}
+
 ReadWords readWords(const std::vector<std::string>& args,
                     std::span<const CommandWord* const> commands, const NoCommand& noCommand) {
     ReadWords read;

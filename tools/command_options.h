@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -92,6 +93,12 @@ struct ReadWords {
     std::size_t command = 0; // in the table
     CommandLine line;
 };
+
+// The number text gives for what (an option, "the board count"), from min to max, judged as
+// numberArgument judges one, with a range that may start above 0. Throws UsageError: "--changes
+// must be between 1 and 4294967295, not 0", "the board count must be a number, ...".
+std::uint64_t usageNumber(std::string_view text, std::uint64_t min, std::uint64_t max,
+                          std::string_view what);
 
 // Reads args (without the program's name) against the commands of a tool. Throws UsageError:
 // "unknown option "--x"", "--json takes no value", "--board needs a number", "--board is given

@@ -1,5 +1,5 @@
 // zeltix-sim input N|LINE LEVEL: one isolated input set to 1 or 0.
-#include "outside_level.h"
+#include "outside_level_command.h"
 
 namespace tarvel::zeltix_sim {
 

@@ -1,6 +1,6 @@
 // zeltix-sim lvttl N|LINE LEVEL: the level applied from outside to one LVTTL line, which the
 // panel reads while the line's group is set as input.
-#include "outside_level.h"
+#include "outside_level_command.h"
 
 namespace tarvel::zeltix_sim {
 

@@ -24,12 +24,7 @@ std::vector<std::string> commandArguments(const CommandLine& line, const Command
 }
 
 std::uint32_t number32Argument(std::string_view text, std::uint64_t max, std::string_view what) {
-    std::string error;
-    const std::optional<std::uint64_t> value = numberArgument(text, max, what, error);
-    if (!value) {
-        throw UsageError(error);
-    }
-    return static_cast<std::uint32_t>(*value);
+    return static_cast<std::uint32_t>(usageNumber(text, 0, max, what));
 }
 
 void checkCounted(std::optional<std::uint32_t> board, const stand_in::BoardState& lines) {

@@ -151,12 +151,18 @@ class Session(unittest.TestCase):
     def expect_first_values(self, lines, expected):
         # A watch's first values carry the time of its first poll, which is due at the start but
         # which a busy machine may hold back a few milliseconds: one time for all of them, then
-        # the values as expected.
+        # the values as expected. Gives that time, for expect_first_poll_on_time.
         times = [line.split(" ", 1)[0] for line in lines]
         self.assertEqual(len(set(times)), 1, lines)
         self.assertRegex(times[0], r"^\d+\.\d{3}$")
-        self.assertLess(float(times[0]), WAIT)
         self.assertEqual([line.split(" ", 1)[1] for line in lines], expected)
+        return float(times[0])
+
+    def expect_first_poll_on_time(self, first, interval, err):
+        # A first poll held back by more than an interval is a late poll, which the watch
+        # reports as it reports any other (its times are floored to the millisecond).
+        if first > interval:
+            self.assertRegex(err, r"tarvel-io: [1-9]\d* of \d+ polls ran late", (first, interval))
 
     def expect_late_summary_at_most(self, err):
         # A busy machine may hold a poll back; that is reported, and nothing else is.
@@ -266,8 +272,8 @@ class OnTheSimulatedBoard(Session):
 
     def test_watch_reports_each_change_once_in_order(self):
         watch = self.io.start("watch", "IN3", "LVTTL 1", "--interval", "5", "--changes", "3")
-        self.expect_first_values([watch.line(), watch.line()],
-                                 ["IN 3: 0 initial", "LVTTL 1: 0 initial"])
+        first = self.expect_first_values([watch.line(), watch.line()],
+                                         ["IN 3: 0 initial", "LVTTL 1: 0 initial"])
         seen = []
         # Each change waits for the one before to be reported, so none falls within a poll.
         for command, expected in [(("input", "3", "on"), "IN 3: 1 rising"),
@@ -279,6 +285,7 @@ class OnTheSimulatedBoard(Session):
             seen.append(float(time))
         status, more, err = watch.finish()
         self.assertEqual((status, more), (0, []), err)
+        self.expect_first_poll_on_time(first, 0.005, err)
         self.expect_late_summary_at_most(err)
         self.assertEqual(seen, sorted(seen))
         self.assertGreater(seen[0], 0)
@@ -314,15 +321,17 @@ class OnTheSimulatedBoard(Session):
     def test_watch_ends_after_its_time(self):
         status, out, err = self.io.run("watch", "LVTTL 2", "--for", "1", "--interval", "50")
         self.assertEqual(status, 0, err)
-        self.expect_first_values(out.splitlines(), ["LVTTL 2: 0 initial"])
+        first = self.expect_first_values(out.splitlines(), ["LVTTL 2: 0 initial"])
+        self.expect_first_poll_on_time(first, 0.050, err)
         self.expect_late_summary_at_most(err)
 
     def test_watch_ends_cleanly_on_ctrl_c(self):
         watch = self.io.start("watch", "IN 7")
-        self.expect_first_values([watch.line()], ["IN 7: 0 initial"])
+        first = self.expect_first_values([watch.line()], ["IN 7: 0 initial"])
         watch.process.send_signal(signal.SIGINT)
         status, more, err = watch.finish()
         self.assertEqual((status, more), (0, []), err)
+        self.expect_first_poll_on_time(first, 0.010, err)
         self.expect_late_summary_at_most(err)
 
     def test_watch_into_a_reader_that_goes_ends_without_a_change(self):
@@ -347,9 +356,10 @@ class OnTheSimulatedBoard(Session):
             raise AssertionError("watch went on after its reader had gone") from None
         err = text_of(pipe.stderr.read().decode())
         pipe.stderr.close()
-        self.expect_first_values(text_of(head.stdout.decode()).splitlines(),
-                                 ["IN 0: 0 initial", "IN 1: 0 initial", "IN 2: 0 initial"])
+        first = self.expect_first_values(text_of(head.stdout.decode()).splitlines(),
+                                         ["IN 0: 0 initial", "IN 1: 0 initial", "IN 2: 0 initial"])
         self.assertEqual(status, 0, err)
+        self.expect_first_poll_on_time(first, 0.020, err)
         self.expect_late_summary_at_most(err)
 
     def test_wait_for_a_line_met_and_timed_out(self):
@@ -699,8 +709,9 @@ class OnAnotherLibrary(Session):
         status, out, err = self.io.run("watch", "--for", "1", "--interval", "100")
         self.assertEqual(status, 0, err)
         self.expect_late_summary_at_most(err)
-        self.expect_first_values(out.splitlines(), [f"{line}: {value} initial"
-                                                    for line, value in values.items()])
+        first = self.expect_first_values(out.splitlines(), [f"{line}: {value} initial"
+                                                            for line, value in values.items()])
+        self.expect_first_poll_on_time(first, 0.100, err)
 
 
 def main():

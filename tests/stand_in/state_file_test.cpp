@@ -51,7 +51,7 @@ bool linesEqual(const BoardState& a, const BoardState& b) {
 }
 
 // The writer works through an open file of its own, as zeltix-sim does from its own process.
-TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
+TEST(StateFileSharedTest, ReadsNeverSeeATornWrite) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
     StateFile reader = StateFile::openFile(path);
@@ -94,7 +94,7 @@ TEST(SharedStateTest, ReadsNeverSeeATornWrite) {
 }
 
 #if !defined(_WIN32)
-TEST(SharedStateTest, UpdatesFromTwoProcessesAtOnceAreNeverLost) {
+TEST(StateFileSharedTest, UpdatesFromTwoProcessesAtOnceAreNeverLost) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
     StateFile state = StateFile::openFile(path);
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(FaultCases),
 #if defined(_WIN32)
 // Windows itself refuses to remove the file or move another over it while a state holds it
 // open, since it is opened without FILE_SHARE_DELETE: the state goes on with its own file.
-TEST(SharedStateTest, WindowsRefusesToRemoveOrReplaceTheOpenFile) {
+TEST(StateFileSharedTest, WindowsRefusesToRemoveOrReplaceTheOpenFile) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
     StateFile state = StateFile::openFile(path);
@@ -482,7 +482,7 @@ TEST_F(StateFileTest, AForkedChildHoldsALockOfItsOwn) {
 
 // Removed with nothing in its place, the file is made afresh where it was, as when the state was
 // first opened.
-TEST(SharedStateTest, MakesTheFileAgainWhenItIsRemoved) {
+TEST(StateFileSharedTest, MakesTheFileAgainWhenItIsRemoved) {
     TempDir dir;
     const auto path = dir.path() / "board.state";
     StateFile state = StateFile::openFile(path);

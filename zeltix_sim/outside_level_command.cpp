@@ -1,4 +1,4 @@
-#include "outside_level.h"
+#include "outside_level_command.h"
 
 #include "board_option.h"
 #include "registers.h"
