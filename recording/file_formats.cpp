@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <ios>
 
 namespace tarvel::recording {
 
@@ -53,13 +54,25 @@ Recording readRecording(const std::filesystem::path& path) {
         throw RecordingError("cannot open the recording " + quotedText(name) +
                              (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
     }
-    Recording recording = recordingKindOf(path.extension().string()) == RecordingKind::Csv
-                              ? parseCsv(in, name)
-                              : parseVcd(in, name);
-    if (in.bad()) {
-        throw RecordingError("cannot read the recording " + quotedText(name));
+    // A read that fails on the way (an I/O error of the disk or of a network share) leaves the
+    // stream bad; the library may also throw it out of the read, in its own words.
+    const auto cannotRead = [&] {
+        const int reason = errno;
+        return RecordingError("cannot read the recording " + quotedText(name) +
+                              (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
+    };
+    try {
+        errno = 0;
+        Recording recording = recordingKindOf(path.extension().string()) == RecordingKind::Csv
+                                  ? parseCsv(in, name)
+                                  : parseVcd(in, name);
+        if (in.bad()) {
+            throw cannotRead();
+        }
+        return recording;
+    } catch (const std::ios_base::failure&) {
+        throw cannotRead();
     }
-    return recording;
 }
 
 } // namespace tarvel::recording

@@ -4,9 +4,11 @@
 #include "recording.h"
 
 #include "recorded_run.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -409,6 +411,23 @@ TEST(RecordingNameTest, TellsTheKindByItsEndingInAnyCase) {
     EXPECT_FALSE(isRecordingName("vcd"));
     EXPECT_FALSE(isRecordingName(".vcd")); // a hidden file's name, with no extension
 }
+
+#ifndef _WIN32
+// A read that fails on the way, as a disk's or a network share's may: the file named, and the
+// system's reason, not the library's words.
+TEST(ReadRecordingTest, AReadThatFailsNamesTheFileAndWhy) {
+    const testing::TempDir dir;
+    const std::filesystem::path link = dir.path() / "run.vcd";
+    std::filesystem::create_symlink("/proc/self/mem", link);
+    try {
+        readRecording(link);
+        ADD_FAILURE() << "read";
+    } catch (const RecordingError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot read the recording \"" + link.string() + "\": Input/output error");
+    }
+}
+#endif
 
 } // namespace
 } // namespace tarvel::recording

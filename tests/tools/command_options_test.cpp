@@ -36,6 +36,8 @@ struct AgreementCase {
 };
 
 const AgreementCase AgreementCases[] = {
+    // After the end of the options, a second "--" is a word like any other: here the command's.
+    {"EndOfOptionsTwice", {"--", "--"}, ExitUsage, "unknown command \"--\""},
     {"BoardGivenTwice",
      {"--board", "0", "--board", "0", Command},
      ExitUsage,

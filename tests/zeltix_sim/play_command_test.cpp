@@ -148,8 +148,18 @@ TEST_F(SimPlayTest, AFileThatIsNotThereMakesNoBoard) {
     const auto missing = (dir_.path() / "missing.vcd").string();
     const ToolRun played = run({"play", missing});
     EXPECT_EQ(played.status, 1);
-    EXPECT_EQ(played.err.rfind("zeltix-sim: cannot open the recording \"" + missing + "\"", 0), 0u)
-        << played.err;
+    EXPECT_EQ(played.err, "zeltix-sim: cannot open the recording \"" + missing +
+                              "\": No such file or directory; nothing was played\n");
+    EXPECT_FALSE(std::filesystem::exists(statePath()));
+}
+
+TEST_F(SimPlayTest, AFolderIsNoRecording) {
+    const auto folder = dir_.path() / "run.vcd";
+    std::filesystem::create_directory(folder);
+    const ToolRun played = run({"play", folder.string()});
+    EXPECT_EQ(played.status, 1);
+    EXPECT_EQ(played.err, "zeltix-sim: cannot read the recording \"" + folder.string() +
+                              "\": it is a directory; nothing was played\n");
     EXPECT_FALSE(std::filesystem::exists(statePath()));
 }
 

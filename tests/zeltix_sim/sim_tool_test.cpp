@@ -257,6 +257,59 @@ TEST_P(SimToolBadArgumentsTest, ExitsWithTwoAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Arguments, SimToolBadArgumentsTest, ::testing::ValuesIn(BadArgumentsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the tool says, whole: where a part of it would pass a message with words too many or too
+// few, and where a word that looks like an option is an argument.
+struct WholeAnswerCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* err; // all of standard error
+};
+
+const WholeAnswerCase WholeAnswerCases[] = {
+    {"LoopForReset",
+     {"reset", "--loop"},
+     2,
+     "zeltix-sim: --loop is for play only\nTry 'zeltix-sim --help'.\n"},
+    {"BoardForVersion",
+     {"--version", "--board", "0"},
+     2,
+     "zeltix-sim: --board is for show, inputs, input, lvttl and play only\n"
+     "Try 'zeltix-sim --help'.\n"},
+    {"NegativeLastDigit",
+     {"input", "-9", "on"},
+     2,
+     "zeltix-sim: the input's number must be between 0 and 15, not -9\n"
+     "Try 'zeltix-sim --help'.\n"},
+    {"BoardPastSixteenBits",
+     {"--board", "65536", "show"},
+     1,
+     "zeltix-sim: there is no board 65536: the driver sees one board, board 0; "
+     "\"zeltix-sim boards N\" sets how many it sees\n"},
+};
+
+void PrintTo(const WholeAnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SimToolWholeAnswerTest : public SimToolTest,
+                               public ::testing::WithParamInterface<WholeAnswerCase> {};
+
+TEST_P(SimToolWholeAnswerTest, SaysExactlyThis) {
+    const ToolRun result = run(GetParam().args);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, SimToolWholeAnswerTest, ::testing::ValuesIn(WholeAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "-0" looks like an option, and is the number 0, as "-1" is a number out of range.
+TEST_F(SimToolTest, MinusZeroSetsInputZero) {
+    ASSERT_EQ(run({"input", "-0", "on"}).status, 0);
+    EXPECT_EQ(stand_in::StateFile::openFile(statePath()).load(0).isoInputs, 0x0001);
+}
+
 // --board anywhere on the line, as tarvel-io takes it; each board's lines are its own.
 TEST_F(SimToolTest, BoardOptionSetsAndShowsThatBoardsLinesAlone) {
     for (const std::vector<std::string>& command : {std::vector<std::string>{"boards", "2"},
